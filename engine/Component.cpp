@@ -1,0 +1,25 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+Runtime& Component::runtime() const {
+  return owner_->runtime();
+}
+
+const std::string& Component::tag() const {
+  return owner_->tag();
+}
+
+std::unique_ptr<Component> Component::clone() const {
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,687 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace engine {
+
+namespace {
+Runtime* gCurrent = nullptr;
+// Accumulated float frame steps can land a hair short of a wait's end.
+constexpr double kTimeEpsilon = 1e-5;
+constexpr int kMaxStartPasses = 16;
+}  // namespace
+
+Runtime::Runtime()
+    : active_(std::make_unique<Scene>(*this, "", -1)),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
+      settings_(std::make_unique<Settings>()),
+      previous_(gCurrent) {
+  gCurrent = this;
+  for (auto& t : ticks_) t.items.reserve(256);
+  startQueue_.reserve(256);
+  startBatch_.reserve(256);
+}
+
+Runtime::~Runtime() {
+  // Objects go first, with their hooks, while every list they touch is still alive.
+  for (Scene* scene : {active_.get(), persistent_.get()}) {
+    while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
+  }
+  if (backgroundLoad_) backgroundLoad_->staging_.reset();
+  for (auto& s : sequences_) s.root.destroy();
+  sequences_.clear();
+  delayed_.clear();
+  if (settings_) settings_->flush();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Runtime* Runtime::current() {
+  return gCurrent;
+}
+
+void Runtime::setSettings(std::unique_ptr<Settings> settings) {
+  if (settings_) settings_->flush();
+  settings_ = settings ? std::move(settings) : std::make_unique<Settings>();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::refresh(Behaviour& b) {
+  if (!b.attached()) return;
+  GameObject& o = b.gameObject();
+  if (!b.destroyed_ && o.activeInHierarchy() && !b.created_) {
+    b.created_ = true;
+    b.onCreate();
+  }
+  bool shouldLive = !b.destroyed_ && b.enabled_ && b.created_ && o.activeInHierarchy();
+  if (shouldLive && !b.live_) {
+    b.live_ = true;
+    enlist(b);
+    b.onEnable();
+  } else if (!shouldLive && b.live_) {
+    b.live_ = false;
+    delist(b);
+    b.onDisable();
+  }
+}
+
+void Runtime::activateTree(GameObject& root) {
+  std::vector<Handle<Behaviour>> affected;
+  root.collectBehaviours(affected);
+  for (auto& h : affected)
+    if (Behaviour* b = h.get()) refresh(*b);
+}
+
+void Runtime::enlist(Behaviour& b) {
+  if (!b.started_) {
+    if (!b.startQueued_) {
+      b.startQueued_ = true;
+      startQueue_.emplace_back(&b);
+    }
+    return;
+  }
+  for (int kind = 0; kind < Behaviour::kTickKinds; ++kind)
+    if (b.ticks_ & (1u << kind)) ticks_[kind].add(&b, kind);
+}
+
+void Runtime::delist(Behaviour& b) {
+  for (int kind = 0; kind < Behaviour::kTickKinds; ++kind) ticks_[kind].remove(&b, kind);
+}
+
+void Runtime::optOut(Behaviour& b, int kind) {
+  b.ticks_ = static_cast<std::uint8_t>(b.ticks_ & ~(1u << kind));
+  ticks_[kind].remove(&b, kind);
+}
+
+void Runtime::TickList::add(Behaviour* b, int kind) {
+  if (b->tickIndex_[kind] >= 0) return;
+  if (!items.empty() && (!items.back() || items.back()->order_ > b->order_)) unsorted = true;
+  b->tickIndex_[kind] = static_cast<std::int32_t>(items.size());
+  items.push_back(b);
+}
+
+void Runtime::TickList::remove(Behaviour* b, int kind) {
+  std::int32_t i = b->tickIndex_[kind];
+  if (i < 0) return;
+  items[static_cast<std::size_t>(i)] = nullptr;
+  b->tickIndex_[kind] = -1;
+  holes = true;
+}
+
+void Runtime::TickList::tidy(int kind) {
+  if (holes) {
+    std::erase(items, nullptr);
+    holes = false;
+  }
+  if (unsorted) {
+    // Insertion sort: stable, in place, allocation-free, and the list is nearly sorted.
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      Behaviour* b = items[i];
+      std::size_t j = i;
+      while (j > 0 && items[j - 1]->order_ > b->order_) {
+        items[j] = items[j - 1];
+        --j;
+      }
+      items[j] = b;
+    }
+    unsorted = false;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i)
+    items[i]->tickIndex_[kind] = static_cast<std::int32_t>(i);
+}
+
+void Runtime::callDestroyHooks(Behaviour& b) {
+  if (b.destroyed_) return;
+  b.destroyed_ = true;
+  if (b.live_) {
+    b.live_ = false;
+    delist(b);
+    b.onDisable();
+  }
+  if (b.created_) b.onDestroy();
+}
+
+void Runtime::callDestroyHooks(GameObject& object) {
+  object.destroying_ = true;
+  std::vector<Handle<Behaviour>> all;
+  object.collectBehaviours(all);
+  for (auto& h : all)
+    if (Behaviour* b = h.get()) callDestroyHooks(*b);
+}
+
+void Runtime::destroyNow(GameObject& object) {
+  callDestroyHooks(object);
+  // Hooks may have destroyed or moved things; free the object wherever it now is.
+  if (auto owned = object.detach()) owned.reset();
+  destroyedThisFrame_ = true;
+}
+
+void Runtime::destroyComponentNow(Component& component) {
+  if (Behaviour* b = component.asBehaviour()) callDestroyHooks(*b);
+  GameObject& owner = component.gameObject();
+  auto& list = owner.components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &component) {
+      auto owned = std::move(*it);
+      list.erase(it);
+      owned.reset();
+      break;
+    }
+  }
+  destroyedThisFrame_ = true;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Runtime::createObject(std::string name, GameObject* parent) {
+  Scene& scene = parent ? *parent->scene() : *active_;
+  return scene.createObject(std::move(name), parent);
+}
+
+std::unique_ptr<GameObject> Runtime::copyTree(const GameObject& original, Scene& scene,
+                                              GameObject* parent) {
+  std::unique_ptr<GameObject> copy(new GameObject(original.name(), scene));
+  copy->parent_ = parent;
+  copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->activeInHierarchy_ = false;
+  copy->transform_.setLocalPosition(original.transform_.localPosition());
+  copy->transform_.setLocalRotation(original.transform_.localRotation());
+  copy->transform_.setLocalScale(original.transform_.localScale());
+  for (auto& c : original.components_) {
+    auto cloned = c->clone();
+    if (!cloned) {
+      log("instantiate: component '" + c->name() + "' on '" + original.path() +
+          "' cannot be copied; the clone goes without it");
+      continue;
+    }
+    cloned->owner_ = copy.get();
+    cloned->setName(c->name());
+    copy->components_.push_back(std::move(cloned));
+  }
+  for (auto& child : original.children_)
+    copy->children_.push_back(copyTree(*child, scene, copy.get()));
+  return copy;
+}
+
+GameObject* Runtime::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
+  auto copy = copyTree(original, *active_, nullptr);
+  copy->setName(original.name() + "(Clone)");
+  copy->transform_.setLocalPosition(position);
+  copy->transform_.setLocalRotation(rotation);
+  copy->transform_.setLocalScale(original.transform_.lossyScale());
+  GameObject* out = copy.get();
+  active_->roots_.push_back(std::move(copy));
+  if (cloneHook_) cloneHook_(original, *out);
+  out->refreshHierarchy(!active_->staging_);
+  activateTree(*out);
+  return out;
+}
+
+GameObject* Runtime::instantiate(const GameObject& original) {
+  return instantiate(original, original.transform().position(), original.transform().rotation());
+}
+
+void Runtime::destroy(GameObject* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    Handle<GameObject> target(object);
+    invoke(
+        nullptr, [this, target] { destroy(target.get()); }, delay);
+    return;
+  }
+  if (object->destroying_) return;
+  object->destroying_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Runtime::destroy(Component* component) {
+  if (!component) return;
+  componentDestroyQueue_.emplace_back(component);
+}
+
+void Runtime::dontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent_) root = root->parent_;
+  if (root->scene_ == persistent_.get()) return;
+  auto owned = root->detach();
+  if (!owned) return;
+  owned->setSceneRecursive(persistent_.get());
+  persistent_->roots_.push_back(std::move(owned));
+}
+
+void Runtime::forEachObject(const std::function<void(GameObject&)>& fn) const {
+  active_->forEachObject(fn);
+  persistent_->forEachObject(fn);
+}
+
+GameObject* Runtime::find(std::string_view path) const {
+  if (GameObject* o = active_->find(path)) return o;
+  return persistent_->find(path);
+}
+
+int Runtime::sendMessage(GameObject& object, std::string_view name, const std::any* payload) {
+  if (!router_) return 0;
+  std::vector<Handle<Behaviour>> receivers;
+  for (auto& c : object.components_)
+    if (Behaviour* b = c->asBehaviour()) receivers.emplace_back(b);
+  int received = 0;
+  for (auto& h : receivers)
+    if (Behaviour* b = h.get(); b && router_(*b, name, payload)) ++received;
+  return received;
+}
+
+// ---------------------------------------------------------------- sequences
+
+void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
+  SequenceTask* task = h.promise().task;
+  task->resumePoint = h;
+  Runtime& rt = *task->runtime;
+  if (kind == SequenceTask::Wait::Frame || seconds <= 0) {
+    task->wait = SequenceTask::Wait::Frame;
+    task->frame = rt.frameCount_;
+  } else if (kind == SequenceTask::Wait::Scaled) {
+    task->wait = kind;
+    task->until = rt.time_ + seconds;
+  } else {
+    task->wait = kind;
+    task->until = rt.unscaledTime_ + seconds;
+  }
+}
+
+void Runtime::startSequence(Behaviour& owner, Sequence sequence) {
+  auto root = sequence.release();
+  if (!root) return;
+  auto task = std::make_unique<detail::SequenceTask>();
+  task->runtime = this;
+  task->resumePoint = root;
+  root.promise().task = task.get();
+  detail::SequenceTask* t = task.get();
+  sequences_.push_back({Handle<GameObject>(&owner.gameObject()), root, std::move(task)});
+  // Runs at once up to its first wait, like any call.
+  t->resumePoint.resume();
+}
+
+std::size_t Runtime::runningSequences() const {
+  return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                                [](auto& s) { return !s.task->done && s.owner; }));
+}
+
+void Runtime::invoke(GameObject* owner, std::function<void()> fn, float delay) {
+  delayed_.push_back({Handle<GameObject>(owner), owner != nullptr, time_ + delay, std::move(fn)});
+}
+
+void Runtime::resumeSequences() {
+  // Entries started during this pass sit past `n` and have already run up to their first wait.
+  std::size_t n = sequences_.size();
+  bool finished = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::SequenceTask* t = sequences_[i].task.get();
+    if (t->done || !sequences_[i].owner) {
+      finished = true;
+      continue;
+    }
+    bool due = false;
+    switch (t->wait) {
+      case detail::SequenceTask::Wait::Scaled:
+        due = time_ + kTimeEpsilon >= t->until;
+        break;
+      case detail::SequenceTask::Wait::Unscaled:
+        due = unscaledTime_ + kTimeEpsilon >= t->until;
+        break;
+      case detail::SequenceTask::Wait::Frame:
+        due = frameCount_ > t->frame;
+        break;
+      case detail::SequenceTask::Wait::None:
+        due = true;
+        break;
+    }
+    if (!due) continue;
+    t->wait = detail::SequenceTask::Wait::None;
+    t->resumePoint.resume();
+    if (t->done) finished = true;
+  }
+  if (finished) sweepSequences();
+
+  // Delayed calls: take the due ones out first, so calls they make are kept for later.
+  for (std::size_t i = 0; i < delayed_.size();) {
+    DelayedCall& c = delayed_[i];
+    if (c.owned && !c.owner) {
+      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (time_ + kTimeEpsilon >= c.due) {
+      dueCalls_.push_back(std::move(c));
+      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (std::size_t i = 0; i < dueCalls_.size(); ++i)
+    if (!dueCalls_[i].owned || dueCalls_[i].owner) dueCalls_[i].fn();
+  dueCalls_.clear();
+}
+
+void Runtime::sweepSequences() {
+  for (std::size_t i = 0; i < sequences_.size();) {
+    auto& s = sequences_[i];
+    if (s.task->done || !s.owner) {
+      auto root = s.root;
+      sequences_.erase(sequences_.begin() + static_cast<std::ptrdiff_t>(i));
+      // Destroying the frame runs its locals' destructors, which may not start sequences.
+      root.destroy();
+    } else {
+      ++i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Runtime::runFrame(float unscaledStep) {
+  ++frameCount_;
+  input_.beginFrame();
+  unscaledDelta_ = std::clamp(unscaledStep, 0.0f, maxDelta_);
+  delta_ = unscaledDelta_ * timeScale_;
+  unscaledTime_ += unscaledDelta_;
+  time_ += delta_;
+
+  runFirstFrames();
+  runPhysics();
+  dispatch(Behaviour::kFrame);
+  resumeSequences();
+  runFrameTasks(FramePhase::Animation);
+  dispatch(Behaviour::kLateFrame);
+  runFrameTasks(FramePhase::Late);
+  endOfFrame();
+}
+
+void Runtime::runFirstFrames() {
+  for (int pass = 0; !startQueue_.empty(); ++pass) {
+    if (pass == kMaxStartPasses) {
+      // Behaviours that keep enabling others in their first frame: the rest wait a frame.
+      ++warnings_;
+      log("runtime: first-frame calls keep enabling more behaviours; the rest run next frame");
+      break;
+    }
+    startBatch_.swap(startQueue_);
+    for (auto& h : startBatch_)
+      if (Behaviour* b = h.get()) b->order_ = b->executionOrder();
+    std::stable_sort(startBatch_.begin(), startBatch_.end(), [](const auto& a, const auto& b) {
+      Behaviour* x = a.get();
+      Behaviour* y = b.get();
+      return (x ? x->order_ : 0) < (y ? y->order_ : 0);
+    });
+    for (auto& h : startBatch_) {
+      Behaviour* b = h.get();
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (!b->live_ || b->started_) continue;
+      b->started_ = true;
+      b->onFirstFrame();
+      if (h && b->live_) enlist(*b);
+    }
+    startBatch_.clear();
+  }
+}
+
+void Runtime::runPhysics() {
+  if (delta_ <= 0) return;
+  physicsBacklog_ += delta_;
+  int steps = 0;
+  while (physicsBacklog_ + kTimeEpsilon >= kFixedDelta) {
+    if (steps == kMaxPhysicsSteps) {
+      physicsBacklog_ = std::fmod(physicsBacklog_, static_cast<double>(kFixedDelta));
+      break;
+    }
+    inPhysics_ = true;
+    dispatch(Behaviour::kPhysics);
+    if (physics_) physics_->step(kFixedDelta);
+    inPhysics_ = false;
+    physicsBacklog_ -= kFixedDelta;
+    ++steps;
+  }
+  if (physicsBacklog_ < 0) physicsBacklog_ = 0;
+}
+
+void Runtime::dispatch(int kind) {
+  TickList& list = ticks_[kind];
+  list.tidy(kind);
+  const std::size_t n = list.items.size();
+  switch (kind) {
+    case Behaviour::kFrame:
+      for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list.items[i]) b->onFrame();
+      break;
+    case Behaviour::kLateFrame:
+      for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list.items[i]) b->onLateFrame();
+      break;
+    case Behaviour::kPhysics:
+      for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list.items[i]) b->onPhysicsTick();
+      break;
+    default:
+      break;
+  }
+}
+
+void Runtime::addFrameTask(FramePhase phase, FrameTask* task) {
+  if (!task) return;
+  for (auto& slot : tasks_)
+    if (slot.task == task) return;
+  tasks_.push_back({phase, task});
+}
+
+void Runtime::removeFrameTask(FrameTask* task) {
+  for (auto& slot : tasks_)
+    if (slot.task == task) {
+      slot.task = nullptr;
+      taskHoles_ = true;
+    }
+}
+
+void Runtime::runFrameTasks(FramePhase phase) {
+  const std::size_t n = tasks_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (tasks_[i].task && tasks_[i].phase == phase) tasks_[i].task->advance(delta_, unscaledDelta_);
+  if (taskHoles_) {
+    std::erase_if(tasks_, [](const TaskSlot& s) { return s.task == nullptr; });
+    taskHoles_ = false;
+  }
+}
+
+void Runtime::endOfFrame() {
+  // Destroys first; hooks they run may ask for more, which go in the same pass.
+  for (int pass = 0; pass < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+       ++pass) {
+    while (!componentDestroyQueue_.empty()) {
+      Handle<Component> h = componentDestroyQueue_.back();
+      componentDestroyQueue_.pop_back();
+      if (Component* c = h.get()) destroyComponentNow(*c);
+    }
+    std::size_t i = 0;
+    while (i < destroyQueue_.size()) {
+      Handle<GameObject> h = destroyQueue_[i++];
+      if (GameObject* o = h.get()) destroyNow(*o);
+    }
+    destroyQueue_.erase(destroyQueue_.begin(),
+                        destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    if (auto source = catalogue_.make(index)) {
+      auto scene = std::make_unique<Scene>(*this, catalogue_.nameAt(index), index);
+      scene->staging_ = true;
+      for (std::size_t u = 0; u < source->unitCount(); ++u) source->buildUnit(u, *scene);
+      replaceActiveScene(std::move(scene));
+    } else {
+      log("load: scene '" + catalogue_.nameAt(index) + "' could not be built; staying in '" +
+          active_->name() + "'");
+    }
+  }
+  advanceBackgroundLoad();
+
+  if (destroyedThisFrame_) {
+    sweepSequences();
+    destroyedThisFrame_ = false;
+  }
+  settings_->endFrame();
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Runtime::loadScene(std::string_view name) {
+  int index = catalogue_.indexOf(name);
+  if (index < 0) {
+    log("load: no scene named '" + std::string(name) + "' in the catalogue");
+    return false;
+  }
+  return loadScene(index);
+}
+
+bool Runtime::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(catalogue_.size())) {
+    log("load: no scene at build index " + std::to_string(buildIndex));
+    return false;
+  }
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+std::shared_ptr<SceneLoad> Runtime::loadSceneAsync(std::string_view name) {
+  int index = catalogue_.indexOf(name);
+  if (index < 0) {
+    log("load: no scene named '" + std::string(name) + "' in the catalogue");
+    auto failed = std::make_shared<SceneLoad>();
+    failed->sceneName_ = std::string(name);
+    failed->failed_ = true;
+    return failed;
+  }
+  return startAsync(index);
+}
+
+std::shared_ptr<SceneLoad> Runtime::loadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(catalogue_.size())) {
+    log("load: no scene at build index " + std::to_string(buildIndex));
+    auto failed = std::make_shared<SceneLoad>();
+    failed->failed_ = true;
+    return failed;
+  }
+  return startAsync(buildIndex);
+}
+
+std::shared_ptr<SceneLoad> Runtime::startAsync(int index) {
+  auto load = std::make_shared<SceneLoad>();
+  load->sceneName_ = catalogue_.nameAt(index);
+  load->buildIndex_ = index;
+  load->source_ = catalogue_.make(index);
+  if (!load->source_) {
+    log("load: scene '" + load->sceneName_ + "' could not be built");
+    load->failed_ = true;
+    return load;
+  }
+  load->staging_ = std::make_unique<Scene>(*this, load->sceneName_, index);
+  load->staging_->staging_ = true;
+  load->total_ = load->source_->unitCount();
+  if (backgroundLoad_) {
+    log("load: background load of '" + backgroundLoad_->sceneName_ + "' replaced by '" +
+        load->sceneName_ + "'");
+    backgroundLoad_->failed_ = true;
+    backgroundLoad_->staging_.reset();
+  }
+  backgroundLoad_ = load;
+  return load;
+}
+
+void Runtime::setBackgroundLoadMode(BackgroundLoadMode mode, float stepFraction) {
+  loadMode_ = mode;
+  loadStep_ = stepFraction > 0 ? stepFraction : 0.1f;
+}
+
+float SceneLoad::progress() const {
+  if (done_) return 1.0f;
+  if (total_ == 0) return failed_ ? 0.0f : 0.9f;
+  return 0.9f * static_cast<float>(built_) / static_cast<float>(total_);
+}
+
+void Runtime::advanceBackgroundLoad() {
+  if (!backgroundLoad_) return;
+  auto load = backgroundLoad_;
+  std::size_t target = load->built_;
+  switch (loadMode_) {
+    case BackgroundLoadMode::Normal:
+      target = load->built_ + 1;
+      break;
+    case BackgroundLoadMode::Instant:
+      target = load->total_;
+      break;
+    case BackgroundLoadMode::Step:
+      load->stepProgress_ += loadStep_;
+      target = static_cast<std::size_t>(
+          std::ceil(std::min(1.0, load->stepProgress_) * static_cast<double>(load->total_)));
+      break;
+  }
+  target = std::min(target, load->total_);
+  while (load->built_ < target) load->source_->buildUnit(load->built_++, *load->staging_);
+  if (load->built_ == load->total_ && load->allowActivation_) {
+    backgroundLoad_.reset();
+    load->source_.reset();
+    replaceActiveScene(std::move(load->staging_));
+    load->done_ = true;
+  }
+}
+
+void Runtime::replaceActiveScene(std::unique_ptr<Scene> scene) {
+  // Everything not marked to survive goes, with its hooks, before the new scene goes live.
+  while (!active_->roots_.empty()) destroyNow(*active_->roots_.back());
+  sweepSequences();
+  active_ = std::move(scene);
+  activateScene();
+}
+
+void Runtime::activateScene() {
+  active_->staging_ = false;
+  std::vector<Handle<Behaviour>> all;
+  for (auto& root : active_->roots_) {
+    root->refreshHierarchy(true);
+    root->collectBehaviours(all);
+  }
+  ++sceneActivations_;
+  for (auto& h : all)
+    if (Behaviour* b = h.get()) refresh(*b);
+}
+
+// ---------------------------------------------------------------- application
+
+void Runtime::applicationPause(bool paused) {
+  std::vector<Handle<Behaviour>> all;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (Behaviour* b = c->asBehaviour(); b && b->created_) all.emplace_back(b);
+  });
+  for (auto& h : all)
+    if (Behaviour* b = h.get()) b->onApplicationPause(paused);
+  settings_->flush();
+}
+
+void Runtime::applicationQuit() {
+  std::vector<Handle<Behaviour>> all;
+  forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (Behaviour* b = c->asBehaviour(); b && b->created_) all.emplace_back(b);
+  });
+  for (auto& h : all)
+    if (Behaviour* b = h.get()) b->onApplicationQuit();
+  settings_->flush();
+}
+
+}  // namespace engine

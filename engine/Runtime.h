@@ -1,0 +1,337 @@
+#pragma once
+// The runtime: owns the scenes, the frame loop, time, timed sequences and delayed calls, the
+// stored settings and the input state. One runtime is current per process at a time
+// (`Runtime::current()`); tests make a fresh one per case.
+//
+// One frame (`runFrame`):
+//  1. input: held keys and buttons refreshed, pressed-this-frame flags set
+//  2. time: unscaledDelta = frame step (clamped to maxDelta), delta = unscaledDelta * timeScale
+//  3. onFirstFrame of behaviours enabled since the last frame
+//  4. physics: delta accumulates; per fixed step of 0.02 s (at most kMaxPhysicsSteps a frame,
+//     the rest of the backlog is dropped): onPhysicsTick, the physics step, its notifications.
+//     With time scale 0 there are none.
+//  5. onFrame
+//  6. timed sequences and delayed calls that are due resume
+//  7. animation tasks (state machines advance, their events call operations)
+//  8. onLateFrame
+//  9. frame tasks (UI cross-fades, tweens): scaled ones by delta, unscaled ones by unscaledDelta
+// 10. end of frame: deferred destroys, then a requested scene load or activation, then changed
+//     stored settings are handed to the settings writer.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class Settings;
+
+/// Work advanced once per frame outside behaviours (cross-fades, tweens, animators).
+class FrameTask {
+ public:
+  virtual ~FrameTask() = default;
+  /// `delta` is scaled game time, `unscaledDelta` real frame time, both for this frame.
+  virtual void advance(float delta, float unscaledDelta) = 0;
+};
+
+/// When a frame task runs within the frame.
+enum class FramePhase { Animation, Late };
+
+/// The physics world seen from the frame loop (the physics module provides it).
+class PhysicsStepper {
+ public:
+  virtual ~PhysicsStepper() = default;
+  /// Advances the simulation by one fixed step and delivers its notifications.
+  virtual void step(float fixedDelta) = 0;
+};
+
+/// How a background load spreads its work over frames.
+enum class BackgroundLoadMode {
+  /// One unit per frame, as a real loader paces itself.
+  Normal,
+  /// Everything is built in the first frame (progress reaches 0.9 at once).
+  Instant,
+  /// A fixed fraction of the whole per frame.
+  Step,
+};
+
+/// A scene loading in the background: progress is real and stops at 0.9 until activation is
+/// allowed; the scene becomes active at the end of the frame in which it is built and allowed.
+class SceneLoad {
+ public:
+  /// 0..1; 0.9 once everything is built but activation is not yet allowed; 1 when active.
+  float progress() const;
+  bool isDone() const { return done_; }
+  bool allowActivation() const { return allowActivation_; }
+  void setAllowActivation(bool allow) { allowActivation_ = allow; }
+  const std::string& sceneName() const { return sceneName_; }
+  /// True when the load could not start (unknown scene, bad content) or was replaced by another.
+  bool failed() const { return failed_; }
+
+ private:
+  friend class Runtime;
+  std::string sceneName_;
+  int buildIndex_ = -1;
+  std::unique_ptr<SceneSource> source_;
+  std::unique_ptr<Scene> staging_;
+  std::size_t built_ = 0;
+  std::size_t total_ = 0;
+  double stepProgress_ = 0;
+  bool allowActivation_ = true;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+/// The component runtime.
+class Runtime {
+ public:
+  static constexpr float kFixedDelta = 0.02f;
+  static constexpr int kMaxPhysicsSteps = 8;
+
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The runtime of this process (the most recently made one still alive), or null.
+  static Runtime* current();
+
+  // --- time ---
+  /// Scaled frame time of this frame (the fixed step inside physics ticks).
+  float delta() const { return inPhysics_ ? kFixedDelta : delta_; }
+  float unscaledDelta() const { return unscaledDelta_; }
+  /// Scaled game time since the runtime started.
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  float maxDelta() const { return maxDelta_; }
+  void setMaxDelta(float seconds) { maxDelta_ = seconds; }
+  /// Frames run so far; the frame being run counts.
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  /// Runs one frame of `unscaledStep` seconds (see the frame order above).
+  void runFrame(float unscaledStep);
+
+  // --- scenes ---
+  SceneCatalogue& catalogue() { return catalogue_; }
+  /// The scene loaded last (never null: an empty scene before the first load).
+  Scene& activeScene() { return *active_; }
+  /// Holds objects that survive scene loads.
+  Scene& persistentScene() { return *persistent_; }
+  /// Asks for a scene by name or build index; it replaces the active scene at the end of this
+  /// frame. Returns false (and logs) when there is no such scene.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  /// Starts a background load; the returned handle reports progress. An unknown scene gives a
+  /// handle that has failed.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+  void setBackgroundLoadMode(BackgroundLoadMode mode, float stepFraction = 0.1f);
+  /// Times a scene became active through a load (tests and scripts wait on this).
+  std::uint64_t sceneActivations() const { return sceneActivations_; }
+
+  // --- objects ---
+  /// Creates an object in the active scene (or under `parent`, in the parent's scene).
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  /// Copies `original` with its children and components as a new top-level object of the active
+  /// scene at a world position and rotation; it is live at once if active.
+  GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation);
+  GameObject* instantiate(const GameObject& original);
+  /// Called on every clone before it goes live, with the original (the type registry uses it to
+  /// point references inside the copied hierarchy at the copies).
+  using CloneHook = std::function<void(const GameObject& original, GameObject& copy)>;
+  void setCloneHook(CloneHook hook) { cloneHook_ = std::move(hook); }
+  /// Destroys an object with its children at the end of the frame (or after `delay` seconds of
+  /// scaled time). Destroying twice is harmless.
+  void destroy(GameObject* object, float delay = 0);
+  /// Removes one component at the end of the frame.
+  void destroy(Component* component);
+  /// Moves a top-level object (or the root of its hierarchy) into the persistent scene.
+  void dontDestroyOnLoad(GameObject* object);
+
+  /// Every object of the loaded scenes in hierarchy order: active scene, then persistent.
+  void forEachObject(const std::function<void(GameObject&)>& fn) const;
+  /// Object by absolute path in the active scene, then the persistent one; or null.
+  GameObject* find(std::string_view path) const;
+  /// First live T (on an object active in the hierarchy) in hierarchy order; with
+  /// `includeInactive`, inactive objects count too (after the active ones).
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+      if (!found && o.activeInHierarchy()) found = o.getComponent<T>();
+    });
+    if (!found && includeInactive)
+      forEachObject([&](GameObject& o) {
+        if (!found) found = o.getComponent<T>();
+      });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    forEachObject([&](GameObject& o) {
+      if (includeInactive || o.activeInHierarchy())
+        for (T* t : o.getComponents<T>()) out.push_back(t);
+    });
+    return out;
+  }
+
+  // --- messages ---
+  /// Routes named operations on behaviours (the type registry installs it).
+  using MessageRouter =
+      std::function<bool(Behaviour& receiver, std::string_view name, const std::any* payload)>;
+  void setMessageRouter(MessageRouter router) { router_ = std::move(router); }
+  /// Calls the operation `name` on every behaviour of `object` that has one; no receiver is
+  /// required. Returns how many received it.
+  int sendMessage(GameObject& object, std::string_view name, const std::any* payload = nullptr);
+
+  // --- sequences and delayed calls ---
+  void startSequence(Behaviour& owner, Sequence sequence);
+  /// Calls `fn` after `delay` seconds of scaled time unless `owner` (if given) is gone by then.
+  void invoke(GameObject* owner, std::function<void()> fn, float delay);
+  /// Top-level sequences still running (for tests).
+  std::size_t runningSequences() const;
+
+  // --- frame tasks and physics ---
+  void addFrameTask(FramePhase phase, FrameTask* task);
+  void removeFrameTask(FrameTask* task);
+  void setPhysics(PhysicsStepper* physics) { physics_ = physics; }
+
+  // --- services ---
+  Settings& settings() { return *settings_; }
+  /// Replaces the stored settings (the command line picks a file; tests use in-memory ones).
+  void setSettings(std::unique_ptr<Settings> settings);
+  Input& input() { return input_; }
+
+  // --- application ---
+  /// Tells every live behaviour, then saves the stored settings and waits for the disk.
+  void applicationPause(bool paused);
+  void applicationQuit();
+  /// Set by the game's quit request; the executable leaves its loop when it sees it.
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  /// Counts lifecycle-pass problems (hooks that exceeded the first-frame pass limit).
+  std::uint64_t warnings() const { return warnings_; }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend struct detail::WaitAwaiter;
+
+  class TickList {
+   public:
+    void add(Behaviour* b, int kind);
+    void remove(Behaviour* b, int kind);
+    /// Drops empty slots and restores execution order; call only between dispatches.
+    void tidy(int kind);
+    std::vector<Behaviour*> items;
+    bool holes = false;
+    bool unsorted = false;
+  };
+
+  // Lifecycle.
+  void refresh(Behaviour& b);
+  void activateTree(GameObject& root);
+  void enlist(Behaviour& b);
+  void delist(Behaviour& b);
+  void optOut(Behaviour& b, int kind);
+  void destroyNow(GameObject& object);
+  void destroyComponentNow(Component& component);
+  void callDestroyHooks(GameObject& object);
+  void callDestroyHooks(Behaviour& b);
+  std::unique_ptr<GameObject> copyTree(const GameObject& original, Scene& scene,
+                                       GameObject* parent);
+  void sweepSequences();
+
+  // Frame steps.
+  void runFirstFrames();
+  void runPhysics();
+  void dispatch(int kind);
+  void resumeSequences();
+  void runFrameTasks(FramePhase phase);
+  void endOfFrame();
+  void advanceBackgroundLoad();
+  void activateScene();
+  void replaceActiveScene(std::unique_ptr<Scene> scene);
+  std::shared_ptr<SceneLoad> startAsync(int buildIndex);
+
+  // Time.
+  float timeScale_ = 1;
+  float maxDelta_ = 0.25f;
+  float delta_ = 0;
+  float unscaledDelta_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  double physicsBacklog_ = 0;
+  std::uint64_t frameCount_ = 0;
+  bool inPhysics_ = false;
+
+  // Scenes.
+  SceneCatalogue catalogue_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  int pendingLoad_ = -1;
+  std::shared_ptr<SceneLoad> backgroundLoad_;
+  BackgroundLoadMode loadMode_ = BackgroundLoadMode::Normal;
+  float loadStep_ = 0.1f;
+  std::uint64_t sceneActivations_ = 0;
+
+  // Behaviours.
+  TickList ticks_[3];
+  std::vector<Handle<Behaviour>> startQueue_;
+  std::vector<Handle<Behaviour>> startBatch_;
+  std::uint64_t enableCounter_ = 0;
+
+  // Deferred destruction.
+  std::vector<Handle<GameObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+
+  // Sequences and delayed calls.
+  struct RunningSequence {
+    Handle<GameObject> owner;
+    std::coroutine_handle<Sequence::promise_type> root;
+    std::unique_ptr<detail::SequenceTask> task;
+  };
+  struct DelayedCall {
+    Handle<GameObject> owner;
+    bool owned = false;
+    double due = 0;
+    std::function<void()> fn;
+  };
+  std::vector<RunningSequence> sequences_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<DelayedCall> dueCalls_;
+
+  // Frame tasks.
+  struct TaskSlot {
+    FramePhase phase;
+    FrameTask* task;
+  };
+  std::vector<TaskSlot> tasks_;
+  bool taskHoles_ = false;
+
+  PhysicsStepper* physics_ = nullptr;
+  MessageRouter router_;
+  CloneHook cloneHook_;
+  bool destroyedThisFrame_ = false;
+  std::unique_ptr<Settings> settings_;
+  Input input_;
+  bool quitRequested_ = false;
+  std::uint64_t warnings_ = 0;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The placement of a scene object: local position, rotation and scale relative to its parent.
+// Every scene object has exactly one, reached with `GameObject::transform()`. World values are
+// computed from the parent chain on demand, so they are always current after any change.
+
+#include <string_view>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Whether an axis or offset is given in the object's own frame or in world space.
+enum class Space { Self, World };
+
+/// Position, rotation and scale of one scene object in its parent's frame.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  /// Local rotation as Euler angles in degrees, each in [0, 360).
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
+
+  /// World position.
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  /// World rotation.
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+  /// Product of the scales up the parent chain (exact while no parent is rotated and skewed).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  /// Moves by `offset`, given in the object's own frame or in world space.
+  void translate(Vec3 offset, Space space = Space::Self);
+  /// Rotates by Euler angles (degrees) about the object's own axes or the world axes.
+  void rotate(Vec3 eulerDeg, Space space = Space::Self);
+  /// Rotates by `degrees` about `axis`, given in the object's own frame or in world space.
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  /// Rotates about a world-space axis through a world point; both position and rotation change.
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  /// Turns so that forward points at `target` (world), with up as close to `up` as possible.
+  void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+  /// Local point to world point, and back.
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  /// Local direction to world direction (rotation only), and back.
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
