@@ -19,6 +19,8 @@ const std::string& Component::tag() const {
 }
 
 std::unique_ptr<Component> Component::clone() const {
+  const TypeInfo* t = TypeRegistry::get().typeOf(*this);
+  if (t && t->copy) return t->copy(*this);
   return nullptr;
 }
 

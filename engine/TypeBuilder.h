@@ -56,8 +56,7 @@ Status Codec<Handle<T>>::from(const Value& v, Handle<T>& out) {
       return {};
     }
   }
-  return Status::fail("expected a reference to " + desc().name + ", got " +
-                      detail::describeRef(v));
+  return Status::fail("expected a reference to " + desc().name + ", got " + detail::describeRef(v));
 }
 
 template <class E>

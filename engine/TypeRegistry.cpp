@@ -11,10 +11,14 @@ namespace engine {
 
 std::string TypeDesc::describe() const {
   switch (kind) {
-    case Value::Kind::Ref: return "reference to " + (name.empty() ? "object" : name);
-    case Value::Kind::Array: return "array of " + (element ? element->describe() : "values");
-    case Value::Kind::Record: return "record " + name;
-    default: return kindName(kind);
+    case Value::Kind::Ref:
+      return "reference to " + (name.empty() ? "object" : name);
+    case Value::Kind::Array:
+      return "array of " + (element ? element->describe() : "values");
+    case Value::Kind::Record:
+      return "record " + name;
+    default:
+      return kindName(kind);
   }
 }
 
@@ -30,37 +34,49 @@ Status mismatch(const char* expected, const Value& v) {
 }
 }  // namespace
 
-TypeDesc Codec<bool>::desc() { return simple(Value::Kind::Bool); }
+TypeDesc Codec<bool>::desc() {
+  return simple(Value::Kind::Bool);
+}
 Status Codec<bool>::from(const Value& v, bool& out) {
   if (v.kind() != Value::Kind::Bool) return mismatch("bool", v);
   out = v.asBool();
   return {};
 }
-TypeDesc Codec<int>::desc() { return simple(Value::Kind::Int); }
+TypeDesc Codec<int>::desc() {
+  return simple(Value::Kind::Int);
+}
 Status Codec<int>::from(const Value& v, int& out) {
   if (v.kind() != Value::Kind::Int) return mismatch("int", v);
   out = v.asInt();
   return {};
 }
-TypeDesc Codec<float>::desc() { return simple(Value::Kind::Float); }
+TypeDesc Codec<float>::desc() {
+  return simple(Value::Kind::Float);
+}
 Status Codec<float>::from(const Value& v, float& out) {
   if (!v.isNumber()) return mismatch("float", v);
   out = v.asFloat();
   return {};
 }
-TypeDesc Codec<std::string>::desc() { return simple(Value::Kind::String); }
+TypeDesc Codec<std::string>::desc() {
+  return simple(Value::Kind::String);
+}
 Status Codec<std::string>::from(const Value& v, std::string& out) {
   if (v.kind() != Value::Kind::String) return mismatch("string", v);
   out = v.asString();
   return {};
 }
-TypeDesc Codec<Vec2>::desc() { return simple(Value::Kind::Vec2); }
+TypeDesc Codec<Vec2>::desc() {
+  return simple(Value::Kind::Vec2);
+}
 Status Codec<Vec2>::from(const Value& v, Vec2& out) {
   if (v.kind() != Value::Kind::Vec2) return mismatch("2-vector", v);
   out = v.asVec2();
   return {};
 }
-TypeDesc Codec<Vec3>::desc() { return simple(Value::Kind::Vec3); }
+TypeDesc Codec<Vec3>::desc() {
+  return simple(Value::Kind::Vec3);
+}
 Status Codec<Vec3>::from(const Value& v, Vec3& out) {
   if (v.kind() == Value::Kind::Vec2) {
     out = {v.asVec2().x, v.asVec2().y, 0};
@@ -70,14 +86,18 @@ Status Codec<Vec3>::from(const Value& v, Vec3& out) {
   out = v.asVec3();
   return {};
 }
-TypeDesc Codec<Quat>::desc() { return simple(Value::Kind::Vec3); }
+TypeDesc Codec<Quat>::desc() {
+  return simple(Value::Kind::Vec3);
+}
 Status Codec<Quat>::from(const Value& v, Quat& out) {
   Vec3 e;
   Status s = Codec<Vec3>::from(v, e);
   if (s.ok()) out = Quat::euler(e);
   return s;
 }
-TypeDesc Codec<Action>::desc() { return simple(Value::Kind::Action); }
+TypeDesc Codec<Action>::desc() {
+  return simple(Value::Kind::Action);
+}
 Status Codec<Action>::from(const Value& v, Action& out) {
   if (v.kind() == Value::Kind::Null) {
     out = nullptr;
@@ -240,11 +260,16 @@ bool TypeRegistry::deliver(Component& receiver, std::string_view name,
   }
   if (op->callWithPayload && op->callWithPayload(self, *payload)) return true;
   Value arg;
-  if (const Value* v = std::any_cast<Value>(payload)) arg = *v;
-  else if (const int* i = std::any_cast<int>(payload)) arg = *i;
-  else if (const float* f = std::any_cast<float>(payload)) arg = *f;
-  else if (const bool* b = std::any_cast<bool>(payload)) arg = *b;
-  else if (const std::string* str = std::any_cast<std::string>(payload)) arg = *str;
+  if (const Value* v = std::any_cast<Value>(payload))
+    arg = *v;
+  else if (const int* i = std::any_cast<int>(payload))
+    arg = *i;
+  else if (const float* f = std::any_cast<float>(payload))
+    arg = *f;
+  else if (const bool* b = std::any_cast<bool>(payload))
+    arg = *b;
+  else if (const std::string* str = std::any_cast<std::string>(payload))
+    arg = *str;
   else {
     log("message '" + std::string(name) + "' to " + t->name + ": argument of the wrong type");
     return false;

@@ -22,17 +22,28 @@ const Value* Value::entry(std::string_view name) const {
 
 const char* kindName(Value::Kind kind) {
   switch (kind) {
-    case Value::Kind::Null: return "null";
-    case Value::Kind::Bool: return "bool";
-    case Value::Kind::Int: return "int";
-    case Value::Kind::Float: return "float";
-    case Value::Kind::String: return "string";
-    case Value::Kind::Vec2: return "2-vector";
-    case Value::Kind::Vec3: return "vector";
-    case Value::Kind::Ref: return "reference";
-    case Value::Kind::Array: return "array";
-    case Value::Kind::Record: return "record";
-    case Value::Kind::Action: return "action";
+    case Value::Kind::Null:
+      return "null";
+    case Value::Kind::Bool:
+      return "bool";
+    case Value::Kind::Int:
+      return "int";
+    case Value::Kind::Float:
+      return "float";
+    case Value::Kind::String:
+      return "string";
+    case Value::Kind::Vec2:
+      return "2-vector";
+    case Value::Kind::Vec3:
+      return "vector";
+    case Value::Kind::Ref:
+      return "reference";
+    case Value::Kind::Array:
+      return "array";
+    case Value::Kind::Record:
+      return "record";
+    case Value::Kind::Action:
+      return "action";
   }
   return "?";
 }
@@ -46,10 +57,14 @@ std::string number(float f) {
 
 std::string Value::describe() const {
   switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return asBool() ? "true" : "false";
-    case Kind::Int: return std::to_string(asInt());
-    case Kind::Float: return number(std::get<float>(data));
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return asBool() ? "true" : "false";
+    case Kind::Int:
+      return std::to_string(asInt());
+    case Kind::Float:
+      return number(std::get<float>(data));
     case Kind::String: {
       std::string out = "\"";
       for (char c : asString()) {
@@ -58,7 +73,8 @@ std::string Value::describe() const {
       }
       return out + "\"";
     }
-    case Kind::Vec2: return fmt::format("({}, {})", number(asVec2().x), number(asVec2().y));
+    case Kind::Vec2:
+      return fmt::format("({}, {})", number(asVec2().x), number(asVec2().y));
     case Kind::Vec3:
       return fmt::format("({}, {}, {})", number(asVec3().x), number(asVec3().y),
                          number(asVec3().z));
@@ -83,7 +99,8 @@ std::string Value::describe() const {
         out += (i ? ", " : "") + r[i].name + ": " + r[i].value.describe();
       return out + "}";
     }
-    case Kind::Action: return "action";
+    case Kind::Action:
+      return "action";
   }
   return "?";
 }

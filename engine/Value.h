@@ -65,10 +65,14 @@ struct Value {
   const std::string& asString() const { return std::get<std::string>(data); }
   Vec2 asVec2() const { return std::get<Vec2>(data); }
   Vec3 asVec3() const { return std::get<Vec3>(data); }
-  Object* asRef() const { return kind() == Kind::Ref ? std::get<Handle<Object>>(data).get() : nullptr; }
+  Object* asRef() const {
+    return kind() == Kind::Ref ? std::get<Handle<Object>>(data).get() : nullptr;
+  }
   const Array& asArray() const { return *std::get<std::shared_ptr<Array>>(data); }
   const Record& asRecord() const { return *std::get<std::shared_ptr<Record>>(data); }
-  const engine::Action& asAction() const { return *std::get<std::shared_ptr<engine::Action>>(data); }
+  const engine::Action& asAction() const {
+    return *std::get<std::shared_ptr<engine::Action>>(data);
+  }
   /// A record entry by name, or null.
   const Value* entry(std::string_view name) const;
 

@@ -39,13 +39,12 @@ template <class E>
 struct IsHandle<Handle<E>> : std::true_type {};
 /// Plain structs that register their fields as a record.
 template <class R>
-inline constexpr bool kIsRecord = std::is_class_v<R> && std::is_default_constructible_v<R> &&
-                                  !std::is_base_of_v<Object, R> && !IsVector<R>::value &&
-                                  !IsHandle<R>::value && !std::is_same_v<R, std::string> &&
-                                  !std::is_same_v<R, Vec2> && !std::is_same_v<R, Vec3> &&
-                                  !std::is_same_v<R, Quat> && !std::is_same_v<R, Action>;
+inline constexpr bool kIsRecord =
+    std::is_class_v<R>&& std::is_default_constructible_v<R> && !std::is_base_of_v<Object, R> &&
+    !IsVector<R>::value && !IsHandle<R>::value && !std::is_same_v<R, std::string> &&
+    !std::is_same_v<R, Vec2> && !std::is_same_v<R, Vec3> && !std::is_same_v<R, Quat> &&
+    !std::is_same_v<R, Action>;
 }  // namespace detail
-
 
 template <>
 struct Codec<bool> {
