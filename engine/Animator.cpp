@@ -1,5 +1,7 @@
 #include "engine/Animator.h"
 
+#include "engine/TypeRegistry.h"
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -275,6 +277,14 @@ void Animator::takeTransition(const AnimatorTransition& t) {
         controller_->parameters()[index].kind == AnimatorParamKind::Trigger)
       values_[index] = 0;
   }
+}
+
+void Animator::registerType(TypeBuilder<Animator>& t) {
+  t.base<Behaviour>();
+  t.property("controller", &Animator::controller, &Animator::setController);
+  t.property("speed", &Animator::speed, &Animator::setSpeed);
+  t.operation("SetTrigger", &Animator::setTrigger);
+  t.operation("Play", &Animator::play);
 }
 
 }  // namespace engine

@@ -23,9 +23,14 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 /// Animation state machine player attached to a scene object.
 class Animator : public Behaviour, private FrameTask {
  public:
+  /// Registers this class's fields and operations with the type registry.
+  static void registerType(TypeBuilder<Animator>& t);
   /// Loops of one state whose events fire in one frame at most; further loops stay silent.
   static constexpr int kMaxEventLoopsPerFrame = 16;
 

@@ -104,10 +104,11 @@ void GameObject::setSiblingIndex(std::size_t index) {
 
 std::unique_ptr<GameObject> GameObject::detach() {
   auto& list = siblings();
-  for (auto it = list.begin(); it != list.end(); ++it) {
+  // From the back: teardown and scene replacement destroy the last root first.
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (it->get() == this) {
       auto owned = std::move(*it);
-      list.erase(it);
+      list.erase(std::next(it).base());
       return owned;
     }
   }

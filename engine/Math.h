@@ -100,20 +100,23 @@ struct Quat {
 
   /// Euler angles in degrees, each in [0, 360), such that `euler(eulerAngles())` is this rotation.
   Vec3 eulerAngles() const {
-    // Rotation matrix terms of yaw * pitch * roll.
-    float sinPitch = 2.0f * (w * x - y * z);
-    sinPitch = std::clamp(sinPitch, -1.0f, 1.0f);
-    float pitch, yaw, roll;
-    if (std::fabs(sinPitch) > 0.99999f) {
-      // Looking straight up or down: fold roll into yaw.
-      pitch = std::copysign(kPi / 2, sinPitch);
-      yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
-      roll = 0;
-    } else {
-      pitch = std::asin(sinPitch);
-      yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-      roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    // In half angles, yaw * pitch * roll has
+    //   (w + x, y - z) = (cos p + sin p) * (cos(yaw - roll), sin(yaw - roll))
+    //   (w - x, y + z) = (cos p - sin p) * (cos(yaw + roll), sin(yaw + roll)),
+    // so each angle comes from terms that stay well-conditioned at every pitch.
+    float plus = std::hypot(w + x, y - z);   // 0 looking straight up (pitch -90)
+    float minus = std::hypot(w - x, y + z);  // 0 looking straight down (pitch 90)
+    float pitch = std::atan2(2.0f * (w * x - y * z), plus * minus);
+    float halfDiff = std::atan2(y - z, w + x);
+    float halfSum = std::atan2(y + z, w - x);
+    // Straight down only yaw - roll is defined, straight up only yaw + roll: it all goes in yaw.
+    if (minus < 1e-6f * plus) {
+      halfSum = halfDiff;
+    } else if (plus < 1e-6f * minus) {
+      halfDiff = halfSum;
     }
+    float yaw = halfSum + halfDiff;
+    float roll = halfSum - halfDiff;
     auto wrap = [](float rad) {
       float d = std::fmod(rad * kRadToDeg, 360.0f);
       if (d < 0) d += 360.0f;

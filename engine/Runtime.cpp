@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -16,7 +17,8 @@ constexpr int kMaxStartPasses = 16;
 }  // namespace
 
 Runtime::Runtime()
-    : active_(std::make_unique<Scene>(*this, "", -1)),
+    : assets_(std::make_unique<Assets>()),
+      active_(std::make_unique<Scene>(*this, "", -1)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
       settings_(std::make_unique<Settings>()),
       previous_(gCurrent) {
@@ -32,6 +34,8 @@ Runtime::~Runtime() {
     while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
   }
   if (backgroundLoad_) backgroundLoad_->staging_.reset();
+  for (auto& hook : shutdownHooks_) hook();
+  shutdownHooks_.clear();
   for (auto& s : sequences_) s.root.destroy();
   sequences_.clear();
   delayed_.clear();
@@ -113,6 +117,8 @@ void Runtime::TickList::remove(Behaviour* b, int kind) {
 }
 
 void Runtime::TickList::tidy(int kind) {
+  // Indices change only when slots are dropped or reordered; a steady list is left alone.
+  if (!holes && !unsorted) return;
   if (holes) {
     std::erase(items, nullptr);
     holes = false;

@@ -35,6 +35,7 @@
 namespace engine {
 
 class Settings;
+class Assets;
 
 /// Work advanced once per frame outside behaviours (cross-fades, tweens, animators).
 class FrameTask {
@@ -214,6 +215,11 @@ class Runtime {
   /// Replaces the stored settings (the command line picks a file; tests use in-memory ones).
   void setSettings(std::unique_ptr<Settings> settings);
   Input& input() { return input_; }
+  /// Named assets (textures, materials, clips, controllers) for the life of the runtime.
+  Assets& assets() { return *assets_; }
+  /// Runs when the runtime shuts down, after its objects are destroyed and before its lists go
+  /// (modules outside the engine that hold runtime state release it here).
+  void addShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
 
   // --- application ---
   /// Tells every live behaviour, then saves the stored settings and waits for the disk.
@@ -267,6 +273,9 @@ class Runtime {
   void activateScene();
   void replaceActiveScene(std::unique_ptr<Scene> scene);
   std::shared_ptr<SceneLoad> startAsync(int buildIndex);
+
+  std::unique_ptr<Assets> assets_;
+  std::vector<std::function<void()>> shutdownHooks_;
 
   // Time.
   float timeScale_ = 1;

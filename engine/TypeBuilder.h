@@ -59,6 +59,19 @@ Status Codec<Handle<T>>::from(const Value& v, Handle<T>& out) {
   return Status::fail("expected a reference to " + desc().name + ", got " + detail::describeRef(v));
 }
 
+template <class T>
+TypeDesc Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>>::desc() {
+  return Codec<Handle<T>>::desc();
+}
+
+template <class T>
+Status Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>>::from(const Value& v, T*& out) {
+  Handle<T> h;
+  Status s = Codec<Handle<T>>::from(v, h);
+  if (s.ok()) out = h.get();
+  return s;
+}
+
 template <class E>
 TypeDesc Codec<std::vector<E>>::desc() {
   TypeDesc d;
@@ -120,18 +133,20 @@ class TypeBuilder {
   }
 
   /// A property read and written through member functions (the setter runs on content values
-  /// too, so its checks hold for everything).
+  /// too, so its checks hold for everything). Getter and setter types may differ (a getter that
+  /// returns `Sprite*` with a setter that takes `Handle<Sprite>`).
   template <class F, class G>
   TypeBuilder& property(std::string name, F (T::*getter)() const, void (T::*setter)(G)) {
-    using V = std::decay_t<F>;
+    using Out = std::decay_t<F>;
+    using In = std::decay_t<G>;
     FieldInfo f;
     f.name = std::move(name);
-    f.type = Codec<V>::desc();
-    f.get = [getter](void* self) { return Codec<V>::to((cast(self)->*getter)()); };
+    f.type = Codec<In>::desc();
+    f.get = [getter](void* self) { return Codec<Out>::to((cast(self)->*getter)()); };
     f.set = [setter](void* self, const Value& v) {
-      V value{};
-      Status s = Codec<V>::from(v, value);
-      if (s.ok()) (cast(self)->*setter)(value);
+      In value{};
+      Status s = Codec<In>::from(v, value);
+      if (s.ok()) (cast(self)->*setter)(std::move(value));
       return s;
     };
     info_.fields.push_back(std::move(f));

@@ -50,6 +50,22 @@ Status Codec<int>::from(const Value& v, int& out) {
   out = v.asInt();
   return {};
 }
+TypeDesc Codec<std::string_view>::desc() {
+  return simple(Value::Kind::String);
+}
+Status Codec<std::string_view>::from(const Value& v, std::string_view& out) {
+  if (v.kind() != Value::Kind::String) return mismatch("string", v);
+  out = v.asString();
+  return {};
+}
+TypeDesc Codec<std::uint64_t>::desc() {
+  return simple(Value::Kind::Int);
+}
+Status Codec<std::uint64_t>::from(const Value& v, std::uint64_t& out) {
+  if (v.kind() != Value::Kind::Int || v.asInt() < 0) return mismatch("non-negative int", v);
+  out = static_cast<std::uint64_t>(v.asInt());
+  return {};
+}
 TypeDesc Codec<float>::desc() {
   return simple(Value::Kind::Float);
 }

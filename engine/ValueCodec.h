@@ -2,7 +2,9 @@
 // Conversions between C++ field and parameter types and `Value`, with the checks content files
 // and scripts rely on ("expected float, got string"). One `Codec<T>` per supported type.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -110,6 +112,32 @@ struct Codec<Handle<T>> {
   static TypeDesc desc();
   static Value to(const Handle<T>& h) { return Value(static_cast<Object*>(h.get())); }
   static Status from(const Value& v, Handle<T>& out);
+};
+
+/// Raw pointers returned by getters read as references.
+template <class T>
+struct Codec<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static TypeDesc desc();
+  static Value to(T* p) { return Value(static_cast<Object*>(p)); }
+  static Status from(const Value& v, T*& out);
+};
+
+/// Setters that take a view of a string (the view lives for the setter call only).
+template <>
+struct Codec<std::string_view> {
+  static TypeDesc desc();
+  static Value to(std::string_view v) { return Value(std::string(v)); }
+  static Status from(const Value& v, std::string_view& out);
+};
+
+/// Counters (64-bit unsigned) read as ints, saturating.
+template <>
+struct Codec<std::uint64_t> {
+  static TypeDesc desc();
+  static Value to(std::uint64_t v) {
+    return Value(v > 0x7fffffffu ? 0x7fffffff : static_cast<int>(v));
+  }
+  static Status from(const Value& v, std::uint64_t& out);
 };
 
 template <class E>

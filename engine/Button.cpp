@@ -1,0 +1,78 @@
+#include "engine/Button.h"
+
+#include "engine/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Text.h"
+
+namespace engine {
+
+Button::ListenerId Button::add(std::vector<Listener>& list, std::function<void()> fn) {
+  if (!fn) {
+    log("Button '" + name() + "': empty listener ignored");
+    return 0;
+  }
+  ListenerId id = nextId_++;
+  list.push_back({id, std::move(fn)});
+  return id;
+}
+
+bool Button::removeListener(ListenerId id) {
+  for (auto* list : {&clicks_, &presses_, &releases_}) {
+    auto it = std::find_if(list->begin(), list->end(), [id](auto& l) { return l.id == id; });
+    if (it != list->end()) {
+      list->erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+Button::ListenerId Button::setListener(std::function<void()> fn) {
+  clicks_.clear();
+  return addListener(std::move(fn));
+}
+
+void Button::call(std::vector<Listener> listeners) {
+  // Runs on a copy: listeners may change the button's lists or destroy it while this runs.
+  for (auto& l : listeners) l.fn();
+}
+
+bool Button::click() {
+  if (!takesPointer()) return false;
+  call(clicks_);
+  return true;
+}
+
+bool Button::pointerPress() {
+  if (!takesPointer()) return false;
+  pressed_ = true;
+  call(presses_);
+  return true;
+}
+
+bool Button::pointerRelease() {
+  if (!pressed_) return false;
+  pressed_ = false;
+  call(releases_);
+  return true;
+}
+
+Text* Button::caption() const {
+  if (!attached()) return nullptr;
+  for (const auto& child : gameObject().children())
+    if (Text* text = child->getComponentInChildren<Text>(true)) return text;
+  return nullptr;
+}
+
+void Button::registerType(TypeBuilder<Button>& t) {
+  t.base<Behaviour>();
+  t.property("interactable", &Button::interactable, &Button::setInteractable);
+  t.event(
+      "onClick", +[](Button& b, Action a) { b.addListener(std::move(a)); });
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// A clickable UI element. Game behaviours add click, press and release listeners; the window
+// front end and the scenario driver call `click()`, `pointerPress()` and `pointerRelease()` when
+// the player uses it.
+//
+// A button takes the pointer only while it is active and enabled and interactable. Listeners run
+// in the order they were added; each event calls the listeners present when it started, so a
+// listener may add or remove listeners (itself included) or destroy the button's object. A
+// release is delivered after a press even if the button became non-interactable meanwhile, so a
+// held control never sticks; disabling the button forgets a press without calling anyone.
+// Listeners are wiring, not configuration: a clone of the object starts without any. An empty
+// function is logged and not added (its id is 0, which names no listener).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+class Text;
+
+/// A UI button with click, press and release listeners.
+class Button : public Behaviour {
+ public:
+  /// Registers this class's fields and operations with the type registry.
+  static void registerType(TypeBuilder<Button>& t);
+  /// Identifies a listener for removal; unique across a button's three lists.
+  using ListenerId = std::uint64_t;
+
+  /// An interactable button without listeners.
+  Button() = default;
+  /// Copies the interactable flag; listeners are not copied.
+  Button(const Button& other) : Behaviour(other), interactable_(other.interactable_) {}
+  /// A copy for a clone of the object.
+  std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
+
+  /// Whether the player can use the button.
+  bool interactable() const { return interactable_; }
+  /// Sets whether the player can use the button.
+  void setInteractable(bool interactable) { interactable_ = interactable; }
+
+  /// Adds a click listener after the existing ones.
+  ListenerId addListener(std::function<void()> fn) { return add(clicks_, std::move(fn)); }
+  /// Removes a click, press or release listener; false when no listener has that id.
+  bool removeListener(ListenerId id);
+  /// Removes every click listener.
+  void removeAllListeners() { clicks_.clear(); }
+  /// Replaces every click listener with `fn`.
+  ListenerId setListener(std::function<void()> fn);
+  /// Adds a press listener.
+  ListenerId addPressListener(std::function<void()> fn) { return add(presses_, std::move(fn)); }
+  /// Adds a release listener.
+  ListenerId addReleaseListener(std::function<void()> fn) { return add(releases_, std::move(fn)); }
+  /// How many click listeners there are.
+  std::size_t listenerCount() const { return clicks_.size(); }
+
+  /// Clicks as the player does: calls the click listeners if the button takes the pointer.
+  /// Returns whether it clicked.
+  bool click();
+  /// The pointer went down on the button; returns whether the press was taken.
+  bool pointerPress();
+  /// The pointer went up after a press; returns whether a press was released.
+  bool pointerRelease();
+  /// True between a taken press and its release.
+  bool isPressed() const { return pressed_; }
+
+  /// The label: the `Text` of the first child, depth first and inactive ones included, that has
+  /// one; or null.
+  Text* caption() const;
+
+ protected:
+  void onDisable() override { pressed_ = false; }
+
+ private:
+  struct Listener {
+    ListenerId id;
+    std::function<void()> fn;
+  };
+  ListenerId add(std::vector<Listener>& list, std::function<void()> fn);
+  bool takesPointer() const { return isActiveAndEnabled() && interactable_; }
+  static void call(std::vector<Listener> listeners);
+
+  bool interactable_ = true;
+  bool pressed_ = false;
+  ListenerId nextId_ = 1;
+  std::vector<Listener> clicks_;
+  std::vector<Listener> presses_;
+  std::vector<Listener> releases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/Texture.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace engine {
+
+void Texture::registerType(TypeBuilder<Texture>& t) {
+  t.property("width", &Texture::width, &Texture::setWidth);
+  t.property("height", &Texture::height, &Texture::setHeight);
+  t.property("colour", &Texture::colour, &Texture::setColour);
+  t.property("alpha", &Texture::alpha, &Texture::setAlpha);
+}
+
+}  // namespace engine
