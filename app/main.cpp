@@ -1,31 +1,111 @@
-// The `robots` executable: starts the runtime and runs it headless for a short while.
+// The `robots` executable: reads the flags, registers the classes, opens the content, sets up
+// the runtime's settings and log, and runs the game headless, or a scenario script against it.
+// There is no window front end yet, so every run is headless and says so in the log.
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/Registration.h"
+#include "app/ScenarioDriver.h"
+#include "app/ScenarioScript.h"
+#include "engine/ContentLibrary.h"
 #include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
+#include "engine/Settings.h"
+#include "engine/TypeRegistry.h"
+#include "platform/PlatformServices.h"
+
+#ifndef ROBOTS_CONTENT_DIR
+#define ROBOTS_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+std::unique_ptr<engine::Settings> makeSettings(const app::CommandLine& cl) {
+  if (cl.settings) return std::make_unique<engine::Settings>(*cl.settings);
+  // Each scenario starts from an empty store, as a fresh install does.
+  if (!cl.scenario.empty()) return std::make_unique<engine::Settings>();
+  std::string path = engine::Settings::defaultPath();
+  if (path.empty()) {
+    engine::log("robots: no data directory (HOME is not set); stored settings stay in memory");
+    return std::make_unique<engine::Settings>();
+  }
+  return std::make_unique<engine::Settings>(path);
+}
+
+/// Keeps the simulated outside services attached to the runtime while it runs.
+class AttachedServices {
+ public:
+  explicit AttachedServices(engine::Runtime& runtime) { platform::attachPlatformServices(runtime); }
+  ~AttachedServices() { platform::detachPlatformServices(); }
+  AttachedServices(const AttachedServices&) = delete;
+  AttachedServices& operator=(const AttachedServices&) = delete;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 3.0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = std::stod(argv[++i]);
-    } else if (std::strcmp(argv[i], "--headless") == 0) {
-      // Headless is the only mode so far.
-    } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: robots [--headless] [--seconds S]");
-      return 0;
-    } else {
-      std::fprintf(stderr, "robots: unknown argument '%s' (see --help)\n", argv[i]);
+  app::CommandLine cl = app::CommandLine::parse(argc, argv, ROBOTS_CONTENT_DIR);
+  if (!cl.ok()) {
+    std::fprintf(stderr, "robots: %s (see --help)\n", cl.error.c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(app::CommandLine::usage().c_str(), stdout);
+    return 0;
+  }
+  if (!cl.log.empty() && !engine::Log::get().openFile(cl.log)) {
+    std::fprintf(stderr, "robots: cannot open the log file '%s'\n", cl.log.c_str());
+    return 2;
+  }
+  app::ScenarioScript script;
+  if (!cl.scenario.empty()) {
+    script = app::ScenarioScript::load(cl.scenario);
+    if (!script.ok()) {
+      std::fprintf(stderr, "%s\n", script.error().c_str());
       return 2;
     }
   }
+
+  app::registerAllTypes();
   engine::Runtime runtime;
-  engine::log("robots: running headless for " + std::to_string(seconds) + " s");
-  constexpr float kStep = 1.0f / 60.0f;
-  while (runtime.unscaledTime() < seconds && !runtime.quitRequested()) runtime.runFrame(kStep);
-  runtime.applicationQuit();
-  engine::log("robots: done after " + std::to_string(runtime.frameCount()) + " frames");
-  return 0;
+  engine::TypeRegistry::get().install(runtime);
+  engine::PhysicsWorld physics(runtime);
+  runtime.setSettings(makeSettings(cl));
+
+  engine::ContentLibrary content(runtime.assets());
+  if (!content.open(cl.content)) {
+    // The library logs each problem; with the log in a file the terminal still needs them.
+    if (!cl.log.empty())
+      for (const std::string& e : content.errors()) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "robots: the content in '%s' has problems (listed above); not starting\n",
+                 cl.content.c_str());
+    return 2;
+  }
+  platform::loadPlatformContent(cl.content);
+  AttachedServices services(runtime);
+
+  app::HeadlessRunner runner(runtime, app::HeadlessRunner::terminalFor(stdout));
+  runner.useCatalogue(content.catalogue());
+  app::HeadlessRunner::installSignalHandlers();
+  engine::log(cl.headless ? "robots: running headless"
+                          : "robots: no window front end in this build; running headless");
+
+  if (cl.scenario.empty()) {
+    app::HeadlessRunner::Limits limits;
+    limits.seconds = cl.seconds;
+    limits.frames = cl.frames;
+    return runner.runGame(limits);
+  }
+  app::ScenarioDriver driver(runtime);
+  driver.setFrameRunner([&runner](float step) { runner.runFrame(step); });
+  driver.setStopCheck(&app::HeadlessRunner::stopRequested);
+  app::ScenarioOutcome outcome = driver.run(script);
+  // A signal ends the game as a quit does, whatever the script had still to do.
+  if (app::HeadlessRunner::stopRequested()) runtime.applicationQuit();
+  if (outcome.exitCode != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  return outcome.exitCode;
 }

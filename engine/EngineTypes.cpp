@@ -4,6 +4,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
@@ -46,6 +47,7 @@ void registerEngineTypes() {
   r.add<SkinnedMeshRenderer>(
       "SkinnedMeshRenderer", +[](TypeBuilder<SkinnedMeshRenderer>& t) { t.base<Renderer>(); });
   r.add<Animator>("Animator", &Animator::registerType);
+  r.add<Camera>("Camera", &Camera::registerType);
 }
 
 }  // namespace engine

@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+bool parseSeconds(std::string_view text, double& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+bool parseFrames(std::string_view text, std::uint64_t& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && p == text.data() + text.size();
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, const char* const* argv, std::string defaultContent) {
+  CommandLine cl;
+  cl.content = std::move(defaultContent);
+  for (int i = 1; i < argc && cl.ok(); ++i) {
+    std::string_view arg = argv[i];
+    std::string_view flag = arg;
+    std::optional<std::string_view> inlineValue;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      flag = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < argc) return std::string_view(argv[++i]);
+      cl.error = std::string(flag) + " needs a value";
+      return std::nullopt;
+    };
+    if ((flag == "--headless" || flag == "--help" || flag == "-h") && inlineValue) {
+      cl.error = std::string(flag) + " takes no value";
+    } else if (flag == "--headless") {
+      cl.headless = true;
+    } else if (flag == "--help" || flag == "-h") {
+      cl.help = true;
+    } else if (flag == "--scenario" || flag == "--settings" || flag == "--log" ||
+               flag == "--content") {
+      auto v = value();
+      if (!v) break;
+      if (v->empty()) {
+        cl.error = std::string(flag) + " needs a non-empty value";
+      } else if (flag == "--scenario") {
+        cl.scenario = std::string(*v);
+      } else if (flag == "--settings") {
+        cl.settings = std::string(*v);
+      } else if (flag == "--log") {
+        cl.log = std::string(*v);
+      } else {
+        cl.content = std::string(*v);
+      }
+    } else if (flag == "--seconds") {
+      auto v = value();
+      if (!v) break;
+      double s = 0;
+      if (!parseSeconds(*v, s))
+        cl.error =
+            "--seconds takes a number of seconds of 0 or more, not '" + std::string(*v) + "'";
+      else
+        cl.seconds = s;
+    } else if (flag == "--frames") {
+      auto v = value();
+      if (!v) break;
+      std::uint64_t n = 0;
+      if (!parseFrames(*v, n))
+        cl.error = "--frames takes a whole number of frames, not '" + std::string(*v) + "'";
+      else
+        cl.frames = n;
+    } else {
+      cl.error = "unknown argument '" + std::string(arg) + "'";
+    }
+  }
+  if (cl.ok() && cl.seconds && cl.frames) cl.error = "give --seconds or --frames, not both";
+  if (cl.ok() && !cl.scenario.empty() && (cl.seconds || cl.frames))
+    cl.error =
+        "--seconds and --frames do not go with --scenario (the script decides how long "
+        "it runs)";
+  return cl;
+}
+
+std::string CommandLine::usage() {
+  return "usage: robots [--headless] [--scenario FILE] [--seconds S | --frames N]\n"
+         "              [--settings PATH] [--log PATH] [--content DIR]\n"
+         "\n"
+         "Starts the game at build index 0 of the content catalogue.\n"
+         "\n"
+         "  --headless         no window; fixed frame step of 1/60 s (there is no window front\n"
+         "                     end yet, so every run is headless)\n"
+         "  --scenario FILE    run a scenario script; exit 0 when every expectation held,\n"
+         "                     1 when one failed, 2 when the script cannot run\n"
+         "  --seconds S        run S seconds, then quit cleanly\n"
+         "  --frames N         run N frames, then quit cleanly\n"
+         "                     (without either, a headless run ends after 10 s)\n"
+         "  --settings PATH    the stored-settings file (default: the user's data directory;\n"
+         "                     scenarios use an in-memory store unless this is given)\n"
+         "  --log PATH         write the engine log to PATH instead of stderr\n"
+         "  --content DIR      the content folder (default: the repository's content/)\n"
+         "  --help             this text\n"
+         "\n"
+         "Exit codes: 0 done, 1 an expectation failed, 2 bad arguments, script or content.\n";
+}
+
+}  // namespace app

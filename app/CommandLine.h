@@ -1,0 +1,43 @@
+#pragma once
+// The flags of the `robots` executable, parsed and checked. main() parses once at start-up;
+// tests parse argument lists directly.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// What the command line asks for.
+struct CommandLine {
+  /// `--headless`: no window, fixed frame step (for now every run is headless).
+  bool headless = false;
+  /// `--help`.
+  bool help = false;
+  /// `--scenario FILE`: the script to run; empty for a plain run.
+  std::string scenario;
+  /// `--seconds S`: run that long (unscaled time), then quit cleanly.
+  std::optional<double> seconds;
+  /// `--frames N`: run that many frames, then quit cleanly.
+  std::optional<std::uint64_t> frames;
+  /// `--settings PATH`: the stored-settings file. Without it a plain run uses the default file
+  /// and a scenario an in-memory store.
+  std::optional<std::string> settings;
+  /// `--log PATH`: the engine log goes to this file instead of stderr.
+  std::string log;
+  /// `--content DIR`: the content folder.
+  std::string content;
+  /// Why the arguments were refused; empty when they are usable.
+  std::string error;
+
+  /// True when the arguments are usable.
+  bool ok() const { return error.empty(); }
+
+  /// Parses `argv[1..argc)`; `defaultContent` is the content folder without `--content`. Flags
+  /// take their value as the next argument or after `=`.
+  static CommandLine parse(int argc, const char* const* argv, std::string defaultContent);
+  /// The `--help` text.
+  static std::string usage();
+};
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#pragma once
+// Turns the window's keyboard and mouse into the game's input. The window app hands it every SDL
+// input event; tests call the typed entry points directly.
+//
+//  - Keys: every SDL key with an engine key code sets that key held / released. The binding table
+//    (`bindings()`, the one place to extend) adds game controls to some keys: a tap of a virtual
+//    button on key down (the attack buttons "H", "U", "L", "K", "O" and the fire button "N"), or
+//    a touch-controls button or key held while the key is (the fire buttons "Fire1" on left ctrl
+//    and "Fire2" on left alt; the eight flight keys and the music key under their key names,
+//    "Space", "C", "W", "S", "A", "D", "Q", "E", "M"). Key repeats are ignored.
+//  - Mouse: the left button is the primary pointer, its position in canvas units. A left press
+//    on the UI element under the pointer that takes it (`UiElements::pointerTargetAt`) presses a
+//    button (`pointerPress`) or starts dragging a slider or scroll bar; releasing calls
+//    `pointerRelease` and, when the pointer is still over that button, `click`. A left press not
+//    over such an element holds "Fire1", a right press "Fire2", until released.
+//  - Focus lost: everything is released (a pressed button without a click).
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/window/CanvasViewport.h"
+#include "app/window/UiElements.h"
+#include "engine/Button.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Scrollbar.h"
+#include "engine/Slider.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+/// Maps window input events to the runtime's input state and UI buttons.
+class InputMapper {
+ public:
+  /// Extra game controls carried by a key.
+  struct KeyBinding {
+    /// The key.
+    engine::Key key;
+    /// Virtual button tapped on key down, or null.
+    const char* virtualButton;
+    /// Touch-controls button or key held while the key is, or null.
+    const char* touch;
+  };
+  /// Mouse buttons, as SDL numbers them.
+  enum class MouseButton {
+    Left = SDL_BUTTON_LEFT,
+    Middle = SDL_BUTTON_MIDDLE,
+    Right = SDL_BUTTON_RIGHT
+  };
+
+  /// The binding table.
+  static std::span<const KeyBinding> bindings();
+  /// The engine key of an SDL key, if it has one.
+  static std::optional<engine::Key> engineKey(SDL_Keycode key);
+
+  /// A mapper writing into `runtime`'s input.
+  explicit InputMapper(engine::Runtime& runtime) : runtime_(runtime) {}
+
+  /// Handles one SDL event; `ui` is collected on demand for mouse buttons. Returns whether it was
+  /// an input event.
+  bool handle(const SDL_Event& event, const CanvasViewport& viewport, UiElements& ui);
+
+  /// A key went down (`down`) or up.
+  void key(SDL_Keycode key, bool down);
+  /// The mouse moved to `canvas` (canvas units).
+  void pointerMoved(engine::Vec2 canvas);
+  /// A mouse button changed at `canvas`; `ui` must be collected for the current state.
+  void pointerButton(MouseButton button, bool down, engine::Vec2 canvas, const UiElements& ui);
+  /// Releases every key, button and drag (focus lost).
+  void releaseAll();
+
+  /// The last pointer position, canvas units.
+  engine::Vec2 pointer() const { return pointer_; }
+
+ private:
+  void hold(const std::string& touch, bool down);
+  void drag(engine::Vec2 canvas);
+
+  engine::Runtime& runtime_;
+  engine::Vec2 pointer_;
+  /// Keys this mapper holds down, so a repeated or unmatched event never counts twice.
+  std::array<bool, engine::Input::kKeyCount> keyHeld_{};
+  /// How many sources (keys, mouse buttons) hold each touch name.
+  std::map<std::string, int, std::less<>> touchHolds_;
+  bool leftFire_ = false, rightFire_ = false;
+  engine::Handle<engine::Button> pressed_;
+  engine::Handle<engine::Slider> slider_;
+  engine::Handle<engine::Scrollbar> scrollbar_;
+  engine::Vec2 dragPosition_, dragSize_;
+  float grab_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/window/SceneCollector.h"
+
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+
+namespace app {
+
+namespace {
+/// Effect words in material names, lower case.
+constexpr std::string_view kEffectWords[] = {"additive", "translucent", "bright", "glow"};
+}  // namespace
+
+bool SceneCollector::isTranslucent(const engine::Material& material) {
+  if (const engine::Texture* t = material.mainTexture(); t && t->alpha() < 1) return true;
+  const std::string& name = material.name();
+  if (name.size() < 4) return false;
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::string_view word : kEffectWords)
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
+DrawItem SceneCollector::look(const engine::Renderer& renderer, bool& translucent) {
+  DrawItem item;
+  item.shape = shapeFromName(renderer.shape());
+  item.colour = {0.75f, 0.75f, 0.75f};
+  translucent = false;
+  for (const engine::Material* m : renderer.drawnMaterials()) {
+    if (!m) continue;
+    item.colour = m->colour();
+    if (const engine::Texture* t = m->mainTexture()) {
+      item.colour = engine::scale(item.colour, t->colour());
+      item.alpha = t->alpha();
+    }
+    translucent = isTranslucent(*m);
+    break;
+  }
+  return item;
+}
+
+void SceneCollector::collect(engine::Runtime& runtime, SceneFrame& frame) {
+  frame.opaque.clear();
+  frame.translucent.clear();
+  frame.hasGround = false;
+  for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+    for (const auto& root : scene->roots()) visit(*root, Mat4::identity(), frame);
+
+  SceneView& v = frame.view;
+  if (engine::Camera* camera = engine::Camera::current()) {
+    const engine::Transform& t = camera->transform();
+    v.eye = t.position();
+    v.view = Mat4::view(v.eye, t.rotation());
+    v.fieldOfView = camera->fieldOfView();
+    v.nearPlane = camera->nearClipPlane();
+    v.farPlane = camera->effectiveFar();
+    v.fromCamera = true;
+  } else {
+    v.eye = kDefaultEye;
+    v.view = Mat4::view(v.eye, engine::Quat::lookRotation(engine::Vec3{} - v.eye));
+    v.fieldOfView = engine::Camera::kDefaultFieldOfView;
+    v.nearPlane = engine::Camera::kDefaultNear;
+    v.farPlane = engine::Camera::kDefaultFar;
+    v.fromCamera = false;
+  }
+}
+
+void SceneCollector::visit(engine::GameObject& object, const Mat4& parent, SceneFrame& frame) {
+  if (!object.activeInHierarchy()) return;
+  const engine::Transform& t = object.transform();
+  Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
+  for (const auto& component : object.components()) {
+    auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
+    if (!renderer || !renderer->enabled()) continue;
+    bool translucent = false;
+    DrawItem item = look(*renderer, translucent);
+    item.model = world;
+    if (item.shape == Shape::Plane) frame.hasGround = true;
+    (translucent ? frame.translucent : frame.opaque).push_back(item);
+  }
+  for (const auto& child : object.children()) visit(*child, world, frame);
+}
+
+}  // namespace app

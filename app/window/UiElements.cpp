@@ -1,0 +1,69 @@
+#include "app/window/UiElements.h"
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectLayout.h"
+#include "engine/Runtime.h"
+#include "engine/Scrollbar.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+
+namespace app {
+
+namespace {
+template <class T>
+T* live(const engine::GameObject& object) {
+  for (const auto& c : object.components())
+    if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) return t;
+  return nullptr;
+}
+}  // namespace
+
+bool UiElement::contains(engine::Vec2 p) const {
+  return p.x >= position.x && p.x < position.x + size.x && p.y >= position.y &&
+         p.y < position.y + size.y;
+}
+
+bool UiElement::takesPointer() const {
+  return (button && button->interactable()) || slider || scrollbar;
+}
+
+void UiElements::collect(engine::Runtime& runtime) {
+  elements_.clear();
+  for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+    for (const auto& root : scene->roots()) visit(*root, nullptr, false);
+}
+
+void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool greyed) {
+  if (!object.activeInHierarchy()) return;
+  Rect own{};
+  const Rect* rect = inherited;
+  if (const auto* layout = object.getComponent<engine::RectLayout>()) {
+    own = {layout->position(), layout->size()};
+    rect = &own;
+  }
+  if (rect) {
+    UiElement e;
+    e.object = &object;
+    e.position = rect->position;
+    e.size = rect->size;
+    e.image = live<engine::Image>(object);
+    e.text = live<engine::Text>(object);
+    e.button = live<engine::Button>(object);
+    e.slider = live<engine::Slider>(object);
+    e.scrollbar = live<engine::Scrollbar>(object);
+    if (e.button && !e.button->interactable()) greyed = true;
+    e.greyed = greyed;
+    if (e.image || e.text || e.button || e.slider || e.scrollbar) elements_.push_back(e);
+  }
+  for (const auto& child : object.children()) visit(*child, rect, greyed);
+}
+
+const UiElement* UiElements::pointerTargetAt(engine::Vec2 canvasPoint) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+    if (it->takesPointer() && it->contains(canvasPoint)) return &*it;
+  return nullptr;
+}
+
+}  // namespace app

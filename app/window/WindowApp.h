@@ -1,0 +1,134 @@
+#pragma once
+// The desktop window front end: an SDL window with an OpenGL 3.3 core context and Dear ImGui,
+// drawing the runtime's scene (`SceneRenderer`), its UI (`UiRenderer`) and the simulated advert
+// SDK's adverts (`AdvertOverlay`), mapping keyboard and mouse to the game's input
+// (`InputMapper`) and playing audio (`SdlAudioOutput`).
+//
+// Frame loop (`run`): window events, then `runtime.runFrame` with the real time since the last
+// frame (the runtime clamps long gaps), then the drawing; the loop sleeps so that it runs at most
+// `maxFps` frames a second (there may be no vsync, so it never relies on one). It ends when the
+// window is closed, when the game asks to quit, after the screenshot frame, after `frameLimit`
+// frames, or when `stopRequested` says so; in every case it calls `runtime.applicationQuit()`
+// (which flushes the stored settings) before returning. A minimised window pauses the
+// application (`applicationPause(true)`, and no frames run) until it is restored.
+//
+// The executable calls `runWindow`; tests and the render benchmark open a `WindowApp` and drive
+// single frames with `renderFrame`.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/window/AdvertOverlay.h"
+#include "app/window/CanvasViewport.h"
+#include "app/window/InputMapper.h"
+#include "app/window/SceneRenderer.h"
+#include "app/window/SdlAudioOutput.h"
+#include "app/window/UiElements.h"
+#include "app/window/UiRenderer.h"
+
+struct SDL_Window;
+struct ImFont;
+struct ImGuiContext;
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+/// How the window runs.
+struct WindowOptions {
+  /// Window size in pixels.
+  int width = 1280, height = 720;
+  /// Most frames per second (0: no cap).
+  int maxFps = 60;
+  /// When set, a PNG of the window is written after `screenshotFrames` frames and the loop ends.
+  std::string screenshotPath;
+  /// Frames drawn before the screenshot (at least 1).
+  int screenshotFrames = 0;
+  /// Use SDL's offscreen driver instead of a display.
+  bool offscreen = false;
+  /// Open an audio device.
+  bool audio = true;
+  /// Window title.
+  std::string title = "Robots";
+  /// Frames after which the loop ends by itself (0: it runs until the window closes).
+  std::uint64_t frameLimit = 0;
+  /// Asked after every frame; true ends the loop (the executable's signal handling).
+  std::function<bool()> stopRequested;
+};
+
+/// Opens the window, runs the game in it until it ends, and closes it. Returns 0, or 1 when the
+/// window could not be opened (nothing ran; logged) or the screenshot could not be written.
+int runWindow(engine::Runtime& runtime, const WindowOptions& options);
+
+/// The window, its GL context and the front end's parts.
+class WindowApp {
+ public:
+  /// A window for `runtime` (not yet open).
+  WindowApp(engine::Runtime& runtime, WindowOptions options);
+  /// Closes the window if it is open.
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  /// Opens the window, the GL context, ImGui and audio; false (logged) when no window opens.
+  bool open();
+  /// Runs the frame loop (see the header comment); returns `runWindow`'s exit code.
+  int run();
+  /// Releases everything `open` made; safe to call twice.
+  void close();
+
+  /// Handles pending window events; false once the window was asked to close.
+  bool pumpEvents();
+  /// Draws the current state of the runtime into the back buffer (no swap).
+  void renderFrame();
+  /// Waits until the GPU has finished drawing (for timing).
+  void finish();
+  /// Shows the back buffer.
+  void present();
+  /// The back buffer's pixels, RGB, top row first; call after `renderFrame`, before `present`.
+  std::vector<std::uint8_t> readPixels() const;
+
+  /// Drawable width in pixels.
+  int width() const { return drawableWidth_; }
+  /// Drawable height in pixels.
+  int height() const { return drawableHeight_; }
+  /// Where the canvas sits in the window.
+  const CanvasViewport& viewport() const { return viewport_; }
+  /// The keyboard and mouse mapping.
+  InputMapper& input() { return input_; }
+  /// The UI elements collected for the last drawn frame.
+  const UiElements& ui() const { return ui_; }
+  /// The advert layer.
+  AdvertOverlay& adverts() { return adverts_; }
+  /// The 3D pass.
+  const SceneRenderer& scene() const { return scene_; }
+
+ private:
+  void openAudio();
+  void loadFont();
+  void updateSize();
+
+  engine::Runtime& runtime_;
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  bool imguiSdl_ = false, imguiGl_ = false;
+  ImFont* font_ = nullptr;
+  bool videoStarted_ = false, audioStarted_ = false;
+  bool paused_ = false;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  CanvasViewport viewport_;
+  SceneRenderer scene_;
+  UiElements ui_;
+  UiRenderer uiRenderer_;
+  InputMapper input_;
+  AdvertOverlay adverts_;
+  SdlAudioOutput audio_;
+};
+
+}  // namespace app

@@ -1,0 +1,212 @@
+#include "core/MainMenuPopUp.h"
+
+#include <string>
+#include <utility>
+
+#include "core/GameConfiguration.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "platform/application/Application.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kYes = "Yes";
+constexpr const char* kNo = "No";
+constexpr const char* kPrivacyPolicy = "Privacy Policy";
+constexpr const char* kPrivacyPolicyText = "Do you want to review our Privcy Policy ?";
+constexpr const char* kMoreGames = "More Games";
+constexpr const char* kMoreGamesText = "Do you want to try more games from our store ?";
+constexpr const char* kRateUs = "Rate Us";
+constexpr const char* kRateUsText = " Share your valuable feedback with us ?";
+
+}  // namespace
+
+MainMenuPopUp::MainMenuPopUp(const MainMenuPopUp& other)
+    : engine::Behaviour(other),
+      headingText(other.headingText),
+      instructionText(other.instructionText),
+      positiveButton(other.positiveButton),
+      negativeButton(other.negativeButton),
+      Dialog(other.Dialog),
+      ScoreText(other.ScoreText),
+      privacyPolicyUrl(other.privacyPolicyUrl),
+      developerPageUrl(other.developerPageUrl),
+      rateUsUrl(other.rateUsUrl) {}
+
+void MainMenuPopUp::onFirstFrame() {
+  if (!Dialog)
+    logMissing("Dialog", "closing the dialog at start-up");
+  else if (Dialog->activeSelf())
+    Dialog->setActive(false);
+
+  if (instance && instance.get() != this) {
+    runtime().destroy(this);
+    return;
+  }
+  instance = this;
+  if (positiveButton) positiveButton->addListener(closer());
+  wireNegative({});
+}
+
+void MainMenuPopUp::SetPopUpDetails(const std::string& popUpName, const std::string& heading,
+                                    const std::string& positiveButtonText,
+                                    const std::string& negativeButtonText,
+                                    const std::string& instruction, engine::Action positiveCall,
+                                    engine::Action negativeCall) {
+  if (positiveButton) positiveButton->removeAllListeners();
+  gameObject().setName(popUpName);
+
+  if (headingText)
+    headingText->setText(heading);
+  else
+    logMissing("headingText", "setting the heading");
+  if (instructionText)
+    instructionText->setText(instruction);
+  else
+    logMissing("instructionText", "setting the instruction");
+
+  if (!positiveButton) {
+    logMissing("positiveButton", "wiring the positive button");
+  } else {
+    if (engine::Text* caption = positiveButton->caption())
+      caption->setText(positiveButtonText);
+    else
+      logMissing("positiveButton's caption", "setting the positive caption");
+    positiveButton->addListener(positiveCall ? std::move(positiveCall) : closer());
+  }
+
+  if (!negativeButton) {
+    logMissing("negativeButton", "wiring the negative button");
+  } else {
+    if (engine::Text* caption = negativeButton->caption())
+      caption->setText(negativeButtonText);
+    else
+      logMissing("negativeButton's caption", "setting the negative caption");
+    wireNegative(std::move(negativeCall));
+  }
+
+  if (Dialog)
+    Dialog->setActive(true);
+  else
+    logMissing("Dialog", "opening the dialog");
+}
+
+void MainMenuPopUp::PositiveButtonCallBack() {
+  closeDialog();
+}
+
+void MainMenuPopUp::NegativeButtonCallBack() {
+  closeDialog();
+}
+
+void MainMenuPopUp::NegativeReward() {
+  closeDialog();
+}
+
+void MainMenuPopUp::UpdateText() {
+  if (!ScoreText) {
+    logMissing("ScoreText", "showing the cash balance");
+    return;
+  }
+  ScoreText->setText(
+      std::to_string(GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey)));
+}
+
+void MainMenuPopUp::PrivcyPolicy() {
+  engine::Handle<MainMenuPopUp> self = this;
+  SetPopUpDetails(kPrivacyPolicy, kPrivacyPolicy, kYes, kNo, kPrivacyPolicyText,
+                  [self] {
+                    if (MainMenuPopUp* p = self.get())
+                      p->openLink(p->privacyPolicyUrl, "privacyPolicyUrl");
+                  },
+                  {});
+}
+
+void MainMenuPopUp::MoreGames() {
+  engine::Handle<MainMenuPopUp> self = this;
+  MoreGames([self] {
+    if (MainMenuPopUp* p = self.get()) p->openLink(p->developerPageUrl, "developerPageUrl");
+  });
+}
+
+void MainMenuPopUp::MoreGames(engine::Action positiveCall) {
+  SetPopUpDetails(kMoreGames, kMoreGames, kYes, kNo, kMoreGamesText, std::move(positiveCall), {});
+}
+
+void MainMenuPopUp::Rateus() {
+  engine::Handle<MainMenuPopUp> self = this;
+  SetPopUpDetails(kRateUs, kRateUs, kYes, kNo, kRateUsText,
+                  [self] {
+                    if (MainMenuPopUp* p = self.get()) p->openLink(p->rateUsUrl, "rateUsUrl");
+                  },
+                  {});
+}
+
+void MainMenuPopUp::closeDialog() {
+  if (Dialog)
+    Dialog->setActive(false);
+  else
+    logMissing("Dialog", "closing the dialog");
+}
+
+engine::Action MainMenuPopUp::closer() {
+  // The buttons may outlive this behaviour; a handle keeps a late click harmless.
+  engine::Handle<MainMenuPopUp> self = this;
+  return [self] {
+    if (MainMenuPopUp* p = self.get()) p->closeDialog();
+  };
+}
+
+void MainMenuPopUp::wireNegative(engine::Action onClick) {
+  if (!negativeButton) return;
+  if (engine::Button* old = negativeWiredOn_.get()) old->removeListener(negativeListener_);
+  engine::Action close = closer();
+  negativeWiredOn_ = negativeButton;
+  negativeListener_ =
+      negativeButton->addListener([close = std::move(close), onClick = std::move(onClick)] {
+        close();
+        if (onClick) onClick();
+      });
+}
+
+void MainMenuPopUp::openLink(const std::string& url, const char* linkName) {
+  if (url.empty()) {
+    logMissing(linkName, "opening the link");
+    return;
+  }
+  platform::Application::get().openUrl(url);
+}
+
+void MainMenuPopUp::logMissing(const char* field, const char* step) const {
+  engine::log("MainMenuPopUp on '" + gameObject().path() + "': " + field + " is not set; " + step +
+              " is skipped");
+}
+
+void MainMenuPopUp::registerType(engine::TypeBuilder<MainMenuPopUp>& t) {
+  t.field("headingText", &MainMenuPopUp::headingText);
+  t.field("instructionText", &MainMenuPopUp::instructionText);
+  t.field("positiveButton", &MainMenuPopUp::positiveButton);
+  t.field("negativeButton", &MainMenuPopUp::negativeButton);
+  t.field("Dialog", &MainMenuPopUp::Dialog);
+  t.field("ScoreText", &MainMenuPopUp::ScoreText);
+  t.field("privacyPolicyUrl", &MainMenuPopUp::privacyPolicyUrl);
+  t.field("developerPageUrl", &MainMenuPopUp::developerPageUrl);
+  t.field("rateUsUrl", &MainMenuPopUp::rateUsUrl);
+  t.staticField("instance", &MainMenuPopUp::instance);
+  t.published(&MainMenuPopUp::instance);
+  t.operation("SetPopUpDetails", &MainMenuPopUp::SetPopUpDetails);
+  t.operation("PositiveButtonCallBack", &MainMenuPopUp::PositiveButtonCallBack);
+  t.operation("NegativeButtonCallBack", &MainMenuPopUp::NegativeButtonCallBack);
+  t.operation("NegativeReward", &MainMenuPopUp::NegativeReward);
+  t.operation("UpdateText", &MainMenuPopUp::UpdateText);
+  t.operation("PrivcyPolicy", &MainMenuPopUp::PrivcyPolicy);
+  // The registry has one operation per name: the form with an action goes under its own name.
+  t.operation("MoreGames", static_cast<void (MainMenuPopUp::*)()>(&MainMenuPopUp::MoreGames));
+  t.operation("MoreGamesWith",
+              static_cast<void (MainMenuPopUp::*)(engine::Action)>(&MainMenuPopUp::MoreGames));
+  t.operation("Rateus", &MainMenuPopUp::Rateus);
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "frontend/FrontendTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "frontend/GunSelection.h"
+#include "frontend/SplashScreen.h"
+
+namespace game {
+
+void registerFrontendTypes() {
+  engine::TypeRegistry& r = engine::TypeRegistry::get();
+  r.add<SplashScreen>("SplashScreen", &SplashScreen::registerType);
+  r.add<GunSelection>("GunSelection", &GunSelection::registerType);
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// The play-mode panel of the main menu. Choosing a mode (`SelectMode`) sets the play mode for the
+// rest of the run; the gameplay scene's game manager, transformation controller and mode-content
+// switch read it through `getGunIndex()`, also after the menu scene (and this panel) is gone.
+// Content sets the panel's references; mode buttons call `SelectMode` with the mode number.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+/// Values of the play mode held in `GunSelection::GunIndex`.
+enum class PlayMode : int {
+  None = 0,
+  Story = 1,
+  DeathMatch = 2,
+  HelicopterAttack = 3,
+  Stunts = 4,
+};
+
+/// Play-mode panel: holds the chosen mode and publishes it for the rest of the run.
+class GunSelection : public engine::Behaviour {
+ public:
+  /// Registers the fields, the published instance and the operations.
+  static void registerType(engine::TypeBuilder<GunSelection>& t);
+
+  /// A panel with no mode chosen.
+  GunSelection() = default;
+  /// Copies the chosen mode and the references.
+  GunSelection(const GunSelection& other) = default;
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<GunSelection>(*this);
+  }
+
+  /// The published mode panel (the last one shown); empty once its object is gone.
+  static inline engine::Handle<GunSelection> instance;
+
+  /// The play mode (a `PlayMode` value); 0 before any choice.
+  int GunIndex = 0;
+  /// The stunt level panel.
+  engine::Handle<engine::GameObject> StuntLevels;
+  /// The mode buttons; those at index 2 and 3 carry an animation.
+  std::vector<engine::Handle<engine::Button>> ModesButtons;
+
+  /// Stores `gunIndex` as the play mode of this panel and of the run, and logs the choice.
+  void SelectMode(int gunIndex);
+  /// The play mode of the run: the published panel's `GunIndex`, or once that panel is gone the
+  /// value it had last; 0 when no panel has been shown.
+  static int getGunIndex();
+
+ protected:
+  /// Publishes this panel (its `GunIndex`, normally 0, becomes the play mode).
+  void onCreate() override;
+  /// Publishes this panel again.
+  void onFirstFrame() override;
+  /// Keeps the play mode of the published panel readable after it is gone.
+  void onDestroy() override;
+
+ private:
+  void publish();
+
+  /// The play mode by value, so a gone panel never leaves a reader dangling.
+  static inline int playMode_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#include "platform/PlatformCommands.h"
+
+#include <string>
+
+#include "platform/ads/AdvertSdk.h"
+#include "platform/application/Application.h"
+#include "platform/purchasing/Purchasing.h"
+
+namespace platform {
+
+namespace {
+
+using Args = std::span<const engine::Value>;
+
+/// Argument `i` as a word ("" when missing).
+std::string word(Args args, std::size_t i) {
+  if (i >= args.size()) return {};
+  const engine::Value& v = args[i];
+  switch (v.kind()) {
+    case engine::Value::Kind::String:
+      return v.asString();
+    case engine::Value::Kind::Bool:
+      return v.asBool() ? "true" : "false";
+    case engine::Value::Kind::Int:
+      return std::to_string(v.asInt());
+    default:
+      return v.describe();
+  }
+}
+
+engine::Status usage(const char* forms) {
+  return engine::Status::fail(std::string("expected ") + forms);
+}
+
+}  // namespace
+
+engine::Status adsCommand(engine::Runtime&, Args args) {
+  AdvertSdk& ads = AdvertSdk::agent();
+  const std::string what = word(args, 0), how = word(args, 1);
+  if (what == "interstitial" && args.size() == 2 && (how == "ready" || how == "not-ready")) {
+    ads.setInterstitialFill(how == "ready");
+    return {};
+  }
+  if (what == "rewarded" && args.size() == 2 && (how == "available" || how == "unavailable")) {
+    ads.setRewardedAvailable(how == "available");
+    return {};
+  }
+  if (what == "reward" && args.size() == 1) {
+    if (!ads.completeRewarded()) ads.grantReward();
+    return {};
+  }
+  if (what == "close" && args.size() == 1) {
+    if (ads.closeRewarded() || ads.closeInterstitial()) return {};
+    return engine::Status::fail("no advert is on screen to close");
+  }
+  return usage(
+      "'interstitial ready|not-ready', 'rewarded available|unavailable', 'reward' or "
+      "'close'");
+}
+
+engine::Status iapCommand(engine::Runtime&, Args args) {
+  Purchasing& store = Purchasing::service();
+  const std::string what = word(args, 0);
+  if (what == "catalogue") {
+    std::vector<std::string> products;
+    for (std::size_t i = 1; i < args.size(); ++i) products.push_back(word(args, i));
+    store.setCatalogue(std::move(products));
+    return {};
+  }
+  const std::string sku = word(args, 1);
+  if ((what == "complete" || what == "fail") && args.size() == 2 && !sku.empty()) {
+    if (what == "complete") {
+      store.completePurchase(sku);
+      return {};
+    }
+    if (store.failPurchase(sku)) return {};
+    return engine::Status::fail("no purchase of " + sku + " is pending");
+  }
+  return usage("'catalogue SKU...', 'complete SKU' or 'fail SKU'");
+}
+
+engine::Status platformCommand(engine::Runtime&, Args args) {
+  const std::string name = word(args, 0);
+  if (args.size() != 1 || (name != "android" && name != "desktop"))
+    return usage("'android' or 'desktop'");
+  Application::get().setPlatformName(name);
+  return {};
+}
+
+engine::Status developmentBuildCommand(engine::Runtime&, Args args) {
+  const std::string value = word(args, 0);
+  if (args.size() != 1 || (value != "true" && value != "false")) return usage("'true' or 'false'");
+  Application::get().setDevelopmentBuild(value == "true");
+  return {};
+}
+
+const std::vector<PlatformCommand>& platformCommands() {
+  static const std::vector<PlatformCommand> all = {
+      {"ads", &adsCommand},
+      {"iap", &iapCommand},
+      {"platform", &platformCommand},
+      {"development-build", &developmentBuildCommand},
+  };
+  return all;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/PlatformServices.h"
+
+#include "platform/ads/AdvertSdk.h"
+#include "platform/application/Application.h"
+#include "platform/purchasing/Purchasing.h"
+
+namespace platform {
+
+void loadPlatformContent(const std::filesystem::path& contentRoot) {
+  AdvertSdk::agent().loadConfiguration(contentRoot / "platform" / "ads.json");
+  Purchasing::service().loadSettings(contentRoot / "platform" / "store.json");
+}
+
+void attachPlatformServices(engine::Runtime& runtime) {
+  AdvertSdk::agent().attach(runtime);
+  Purchasing::service().attach(runtime);
+}
+
+void detachPlatformServices() {
+  AdvertSdk::agent().detach();
+  Purchasing::service().detach();
+}
+
+void resetPlatformServices() {
+  AdvertSdk::agent().reset();
+  Purchasing::service().reset();
+  Application::get().reset();
+}
+
+}  // namespace platform

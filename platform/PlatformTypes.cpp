@@ -1,0 +1,23 @@
+#include "platform/PlatformTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "platform/ads/AdvertSdk.h"
+#include "platform/application/Application.h"
+#include "platform/car/CarController.h"
+#include "platform/purchasing/Purchasing.h"
+#include "platform/shooter/ShooterController.h"
+#include "platform/shooter/ShooterHud.h"
+
+namespace platform {
+
+void registerPlatformTypes() {
+  auto& registry = engine::TypeRegistry::get();
+  registry.add<AdvertSdk>("Ads", &AdvertSdk::registerType);
+  registry.add<Purchasing>("Store", &Purchasing::registerType);
+  registry.add<Application>("Application", &Application::registerType);
+  registry.add<CarController>("CarController", &CarController::registerType);
+  registry.add<ShooterHud>("ShooterHud", &ShooterHud::registerType);
+  registry.add<ShooterController>("ShooterController", &ShooterController::registerType);
+}
+
+}  // namespace platform

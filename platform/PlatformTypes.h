@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the platform stand-ins with the type registry, so content files and scenario
+// scripts reach them by the names the game uses. Called once at start-up and by test fixtures.
+
+namespace platform {
+
+/// Registers `Ads`, `Store`, `Application` (process-wide), `CarController`, `ShooterController`
+/// and `ShooterHud`.
+void registerPlatformTypes();
+
+}  // namespace platform

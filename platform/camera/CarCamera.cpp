@@ -1,0 +1,53 @@
+#include "platform/camera/CarCamera.h"
+
+#include <cmath>
+
+#include "engine/Runtime.h"
+
+namespace platform {
+
+using engine::Vec3;
+
+engine::Vec3 CarCamera::desiredPosition() const {
+  if (!target) return transform().position();
+  const engine::Transform& t = target->transform();
+  Vec3 flat{t.forward().x, 0, t.forward().z};
+  // Nose straight up or down: keep the last heading rather than spin.
+  Vec3 heading = flat.lengthSquared() > 1e-4f ? flat.normalized() : heading_;
+  return t.position() - heading * distance + Vec3::up() * height;
+}
+
+void CarCamera::aim() {
+  const engine::Transform& t = target->transform();
+  Vec3 flat{t.forward().x, 0, t.forward().z};
+  if (flat.lengthSquared() > 1e-4f) heading_ = flat.normalized();
+  transform().lookAt(t.position() + Vec3::up() * lookHeight);
+}
+
+void CarCamera::snap() {
+  if (!target) return;
+  transform().setPosition(desiredPosition());
+  followed_ = target.get();
+  aim();
+}
+
+void CarCamera::onLateFrame() {
+  if (!target) return;
+  if (followed_ != target.get() || followRate <= 0) return snap();
+  float dt = runtime().delta();
+  float k = 1 - std::exp(-followRate * dt);
+  transform().setPosition(engine::lerp(transform().position(), desiredPosition(), k));
+  aim();
+}
+
+void CarCamera::registerType(engine::TypeBuilder<CarCamera>& t) {
+  t.base<engine::Behaviour>();
+  t.field("target", &CarCamera::target);
+  t.field("distance", &CarCamera::distance);
+  t.field("height", &CarCamera::height);
+  t.field("lookHeight", &CarCamera::lookHeight);
+  t.field("followRate", &CarCamera::followRate);
+  t.operation("snap", &CarCamera::snap);
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// The on-foot camera of the robot: keeps a point behind and above its `target` (the robot's
+// transform), turned with the target's heading plus an orbit angle the player can add
+// (`yawOffset`, `pitch`), eased each late frame. With `avoidObstacles` it moves in front of
+// walls between the target and itself (a ray cast on `obstacleLayers`). With no target it stays.
+
+#include <memory>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/TypeRegistry.h"
+
+namespace platform {
+
+/// Follows a character from behind.
+class ThirdPersonCamera : public engine::Behaviour {
+ public:
+  /// Registers `target` and the follow settings.
+  static void registerType(engine::TypeBuilder<ThirdPersonCamera>& t);
+  /// No target, default settings.
+  ThirdPersonCamera() = default;
+  /// Copies the target and settings.
+  ThirdPersonCamera(const ThirdPersonCamera& other) = default;
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<ThirdPersonCamera>(*this);
+  }
+
+  /// The object followed (its transform; may be empty).
+  engine::Handle<engine::GameObject> target;
+  /// Distance from the pivot, metres.
+  float distance = 4;
+  /// Height of the pivot above the target's origin, metres.
+  float pivotHeight = 1.6f;
+  /// Degrees added to the target's heading (orbiting the camera around it).
+  float yawOffset = 0;
+  /// Degrees the camera looks down at the pivot from above (negative: from below).
+  float pitch = 15;
+  /// How fast the camera closes on its spot, per second (0 snaps).
+  float followRate = 10;
+  /// Whether the camera comes forward in front of obstacles.
+  bool avoidObstacles = true;
+  /// Layers that count as obstacles.
+  int obstacleLayers = engine::Physics::kDefaultRaycastLayers;
+
+  /// The point the camera looks at.
+  engine::Vec3 pivot() const;
+  /// Where the camera wants to be (before obstacles) for the target's current placement.
+  engine::Vec3 desiredPosition() const;
+  /// Jumps to its spot at once.
+  void snap();
+
+ protected:
+  void onLateFrame() override;
+
+ private:
+  engine::Vec3 unobstructed(engine::Vec3 wanted) const;
+
+  const engine::GameObject* followed_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#pragma once
+// Drives a car on Bullet's ray-cast vehicle: four wheels on springs under the car's
+// `Rigidbody` (about 1200 kg, a box collider for the body), rear-wheel drive, front-wheel
+// steering. The game's vehicle switching enables and disables it: enabled, the car reads the
+// player's input each physics tick; disabled, it is parked (brakes held, no input). The mobile
+// control mode is one global setting for every car, held in memory only (never stored); the
+// in-play settings panel sets it.
+//
+// Input, added together and clamped:
+//  - keyboard: W / Up accelerate, S / Down brake and then reverse, A / D or Left / Right steer,
+//    Space brakes;
+//  - the mobile mode (`mobileControlMode`): touch arrows (0) steer with the touch-controls
+//    buttons "Left" and "Right"; gyro (1) steers with `tilt`; steering wheel (2) steers with
+//    `steeringWheel`. In every mode the touch buttons "Accelerate" and "Brake" are the pedals
+//    ("Brake" brakes, then reverses) and "Handbrake" brakes.
+// The wheels are built the first physics step after the body is in the physics world, and
+// again whenever the body rejoins it.
+
+#include <memory>
+
+#include "engine/Behaviour.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/TypeRegistry.h"
+
+class btRaycastVehicle;
+class btRigidBody;
+
+namespace platform {
+
+class CarRaycaster;
+
+/// The controller of a drivable car.
+class CarController : public engine::Behaviour, public engine::PhysicsWorld::Attachment {
+ public:
+  /// `mobileControlMode`: touch-screen arrows.
+  static constexpr int kTouchArrows = 0;
+  /// `mobileControlMode`: gyro / accelerometer tilt.
+  static constexpr int kGyro = 1;
+  /// `mobileControlMode`: on-screen steering wheel.
+  static constexpr int kSteeringWheel = 2;
+
+  /// How cars are steered on a phone, for every car: steering wheel (2), touch-screen arrows
+  /// (0) or gyro / accelerometer (1).
+  static inline int mobileControlMode = kSteeringWheel;
+
+  /// Registers `CarController` with its tuning, its mobile inputs, the read-only `throttle`,
+  /// `steer`, `speed` and the static `mobileControlMode`.
+  static void registerType(engine::TypeBuilder<CarController>& t);
+
+  /// A controller with the default tuning; parked until enabled and live.
+  CarController();
+  /// Copies the tuning and mobile inputs; not the wheels or the input state.
+  CarController(const CarController& other);
+  /// Takes the wheels out of the physics world.
+  ~CarController() override;
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<CarController>(*this);
+  }
+
+  // --- mobile inputs (set by the touch-controls UI) ---
+  /// Steering-wheel UI value, -1 (full left) .. 1 (full right); used in mode 2.
+  float steeringWheel = 0;
+  /// Device tilt, -1 (left) .. 1 (right); used in mode 1.
+  float tilt = 0;
+
+  // --- tuning ---
+  /// Engine force at full throttle, newtons, shared by the rear wheels.
+  float engineForce = 4500;
+  /// Share of the engine force when reversing.
+  float reverseFactor = 0.5f;
+  /// Braking force at full brake, newtons, shared by all wheels (parked cars hold it).
+  float brakeForce = 10000;
+  /// Force that slows a rolling car when no pedal is pressed, newtons.
+  float rollingResistance = 300;
+  /// Speed above which the engine stops pushing, m/s.
+  float maxSpeed = 40;
+  /// Steering angle of the front wheels at full lock, degrees (halved at `maxSpeed`).
+  float maxSteerAngle = 30;
+  /// Wheel radius, metres.
+  float wheelRadius = 0.4f;
+  /// Half the distance between left and right wheels, metres.
+  float halfTrack = 0.85f;
+  /// Forward offset of the front axle from the body's origin, metres.
+  float frontAxle = 1.3f;
+  /// Forward offset of the rear axle (negative: behind the origin), metres.
+  float rearAxle = -1.3f;
+  /// Height of the suspension mounts relative to the body's origin, metres.
+  float mountHeight = -0.2f;
+  /// Spring length with no load, metres.
+  float suspensionRestLength = 0.3f;
+  /// Spring stiffness per kilogram of car (Bullet's scale: 30 sinks the car about 8 cm).
+  float suspensionStiffness = 30;
+  /// Damping while the spring compresses, per kilogram.
+  float suspensionCompression = 4.4f;
+  /// Damping while the spring extends, per kilogram.
+  float suspensionDamping = 2.3f;
+  /// Tyre grip: how many times the wheel's load it can push before sliding.
+  float frictionSlip = 2.5f;
+  /// How much cornering forces roll the body (0 none, 1 fully).
+  float rollInfluence = 0.1f;
+
+  // --- state (read by scenarios and the HUD) ---
+  /// Accelerator input this tick, -1 (reverse / brake pedal) .. 1.
+  float throttle() const { return throttle_; }
+  /// Steering input this tick, -1 (left) .. 1 (right).
+  float steer() const { return steer_; }
+  /// Brake input this tick, 0 .. 1 (1 while parked).
+  float brake() const { return brake_; }
+  /// Speed along the car's forward axis, m/s (negative when rolling backwards).
+  float speed() const { return speed_; }
+  /// Wheels touching the ground after the last step.
+  int wheelsOnGround() const;
+  /// True once the wheels are in the physics world.
+  bool hasWheels() const;
+
+  /// Physics world attachment: builds the wheels when needed and applies this tick's input.
+  void beforeStep(engine::PhysicsWorld& world) override;
+  /// Physics world attachment: the world is going.
+  void worldGone() override;
+
+ protected:
+  void onCreate() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void onPhysicsTick() override;
+
+ private:
+  void attach();
+  void detach();
+  void readInput();
+  void buildVehicle(engine::PhysicsWorld& world, engine::Rigidbody& body, btRigidBody& chassis);
+  void applyControls(btRigidBody& chassis);
+
+  float throttle_ = 0;
+  float steer_ = 0;
+  float brake_ = 1;
+  float speed_ = 0;
+  bool warnedNoBody_ = false;
+  engine::PhysicsWorld* world_ = nullptr;
+  std::unique_ptr<CarRaycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// One product of the store controller's collection: its definition (identifier and kind) and
+// whether the store offers it now. Made by the purchase service at initialisation; game code
+// reads it and hands it back to `StoreController::initiatePurchase`.
+
+#include <utility>
+
+#include "platform/purchasing/PurchaseTypes.h"
+
+namespace platform {
+
+/// A product the store knows.
+class Product {
+ public:
+  /// A product with its definition and availability.
+  Product(ProductDefinition definition, bool available)
+      : definition_(std::move(definition)), available_(available) {}
+
+  /// Identifier and kind.
+  const ProductDefinition& definition() const { return definition_; }
+  /// True when the store offers it, so a purchase can be initiated.
+  bool availableToPurchase() const { return available_; }
+
+ private:
+  friend class Purchasing;
+  ProductDefinition definition_;
+  bool available_;
+};
+
+}  // namespace platform

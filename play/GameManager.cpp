@@ -1,0 +1,385 @@
+#include "play/GameManager.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+
+#include "core/Preferences.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "frontend/GunSelection.h"
+#include "platform/car/CarController.h"
+#include "play/Interstitial.h"
+#include "play/LevelManager.h"
+#include "play/ScoreManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kLevelCompleteDelay = 1.0f;
+constexpr float kWaitFadeSeconds = 2.0f;
+constexpr float kSettingsTimeScale = 0.1f;
+/// The last level with a next one in story mode, and in stunt mode.
+constexpr int kLastLevel = 10;
+constexpr int kLastStuntLevel = 5;
+
+/// "M:SS": minutes without leading zeros, seconds as at least two digits.
+std::string formatTime(int minutes, int seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%d:%02d", minutes, seconds);
+  return buffer;
+}
+
+}  // namespace
+
+GameManager::GameManager(const GameManager& other)
+    : engine::Behaviour(other),
+      dailPause(other.dailPause),
+      dailGamePlay(other.dailGamePlay),
+      dailGameOver(other.dailGameOver),
+      dialLevelComplete(other.dialLevelComplete),
+      pnWait(other.pnWait),
+      pnSetting(other.pnSetting),
+      nextBtn(other.nextBtn),
+      msnPanel(other.msnPanel),
+      gameMsgs(other.gameMsgs),
+      conditiontext(other.conditiontext),
+      currentHealth(other.currentHealth),
+      totalHealth(other.totalHealth),
+      Msg(other.Msg),
+      horn(other.horn),
+      siren(other.siren),
+      _audiosrc(other._audiosrc),
+      bsore(other.bsore),
+      isLC(other.isLC),
+      Minutes(other.Minutes),
+      Seconds(other.Seconds),
+      m_text(other.m_text),
+      m_leftTime(other.m_leftTime) {}
+
+// ---------------------------------------------------------------- level start and timer
+
+void GameManager::onCreate() {
+  instance = this;
+}
+
+void GameManager::onFirstFrame() {
+  if (engine::Image* image = waitImage()) image->setAlpha(1);
+  runtime().setTimeScale(1);
+  if (engine::Image* image = waitImage()) image->crossFadeAlpha(0, kWaitFadeSeconds, true);
+  setActive(dailGamePlay, true, "dailGamePlay");
+  currentHealth = totalHealth = 1;
+  ShowMsnBriefing();
+}
+
+void GameManager::onFrame() {
+  if (GunSelection::getGunIndex() != static_cast<int>(PlayMode::Story)) return;
+  // A level without an entry has no timer at all, not even the time-out line.
+  float* left = leftTimeOfLevel();
+  if (!left) return;
+  if (*left > 0 && !isLC) {
+    *left -= runtime().delta();
+    Minutes = GetLeftMinutes();
+    Seconds = GetLeftSeconds();
+    if (*left > 0)
+      setText(m_text, formatTime(Minutes, Seconds), "m_text");
+    else
+      GameOver();
+  }
+  // Also true in the last second of a running timer, so the game-over panel carries the reason.
+  if (Minutes == 0 && Seconds == 0) {
+    engine::log(std::to_string(Minutes));
+    setText(conditiontext, kTimeIsOut, "conditiontext");
+  }
+}
+
+int GameManager::GetLeftMinutes() {
+  const float* left = leftTimeOfLevel();
+  return left ? static_cast<int>(std::floor(*left / 60.0f)) : 0;
+}
+
+int GameManager::GetLeftSeconds() {
+  const float* left = leftTimeOfLevel();
+  // fmod keeps the sign of the remaining time.
+  return left ? static_cast<int>(std::floor(std::fmod(*left, 60.0f))) : 0;
+}
+
+float GameManager::GetInitialTime() const {
+  return static_cast<float>(Minutes * 60 + Seconds);
+}
+
+float* GameManager::leftTimeOfLevel() {
+  const int level = Preferences::Instance().getLevel();
+  if (level >= 1 && static_cast<std::size_t>(level) <= m_leftTime.size())
+    return &m_leftTime[static_cast<std::size_t>(level - 1)];
+  if (levelWithoutTimeLogged_ != level) {
+    levelWithoutTimeLogged_ = level;
+    engine::log("GameManager: 'm_leftTime' has no entry for level " + std::to_string(level) +
+                " (it has " + std::to_string(m_leftTime.size()) +
+                "); the level timer does not run");
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- briefing
+
+void GameManager::ShowMsnBriefing() {
+  setActive(msnPanel, true, "msnPanel");
+  setText(gameMsgs, "", "gameMsgs");
+  const int level = Preferences::Instance().getLevel();
+  if (level < 1 || static_cast<std::size_t>(level) > Msg.size()) {
+    engine::log("GameManager: 'Msg' has no briefing for level " + std::to_string(level) +
+                " (it has " + std::to_string(Msg.size()) + "); the briefing stays empty");
+    return;
+  }
+  setText(gameMsgs, Msg[static_cast<std::size_t>(level - 1)], "gameMsgs");
+}
+
+void GameManager::HideMsnBriefingNow() {
+  setActive(msnPanel, false, "msnPanel");
+}
+
+void GameManager::KilledPerson() {
+  setActive(msnPanel, true, "msnPanel");
+  setText(gameMsgs, kHitPerson, "gameMsgs");
+}
+
+// ---------------------------------------------------------------- end of the level
+
+void GameManager::LevelComplete() {
+  start(showLevelComplete());
+  const int level = Preferences::Instance().getLevel();
+  if (level == kLastLevel) setActive(nextBtn, false, "nextBtn");
+  if (GunSelection::getGunIndex() == static_cast<int>(PlayMode::Stunts) && level == kLastStuntLevel)
+    setActive(nextBtn, false, "nextBtn");
+}
+
+engine::Sequence GameManager::showLevelComplete() {
+  co_await engine::wait(kLevelCompleteDelay);
+  setActive(dailGamePlay, false, "dailGamePlay");
+  setActive(dialLevelComplete, true, "dialLevelComplete");
+  isLC = true;
+  requestInterstitial();
+}
+
+void GameManager::GameOver() {
+  requestInterstitial();
+  runtime().setTimeScale(0);
+  engine::log("Game Over");
+  setActive(dailGamePlay, false, "dailGamePlay");
+  setActive(dailGameOver, true, "dailGameOver");
+}
+
+void GameManager::DamagingCar(float damage) {
+  currentHealth -= damage;
+  if (currentHealth <= 0) GameOver();
+}
+
+void GameManager::AddingScore() {
+  ScoreManager::Score += bsore;
+}
+
+// ---------------------------------------------------------------- pause and settings
+
+void GameManager::BtnPause() {
+  runtime().setTimeScale(0);
+  setActive(dailPause, true, "dailPause");
+  setActive(dailGamePlay, false, "dailGamePlay");
+  requestInterstitial();
+}
+
+void GameManager::BtnResume() {
+  runtime().setTimeScale(1);
+  setActive(dailGamePlay, true, "dailGamePlay");
+  setActive(dailPause, false, "dailPause");
+}
+
+void GameManager::SettingBtn() {
+  runtime().setTimeScale(kSettingsTimeScale);
+  setActive(pnSetting, true, "pnSetting");
+}
+
+void GameManager::Steering() {
+  chooseControlMode(platform::CarController::kSteeringWheel);
+}
+
+void GameManager::Arrows() {
+  chooseControlMode(platform::CarController::kTouchArrows);
+}
+
+void GameManager::Accelrometer() {
+  chooseControlMode(platform::CarController::kGyro);
+}
+
+void GameManager::chooseControlMode(int mode) {
+  platform::CarController::mobileControlMode = mode;
+  setActive(pnSetting, false, "pnSetting");
+  runtime().setTimeScale(1);
+}
+
+// ---------------------------------------------------------------- leaving the scene
+
+void GameManager::NextBtn() {
+  runtime().setTimeScale(1);
+  setActive(dialLevelComplete, false, "dialLevelComplete");
+  coverWithWaitPanel();
+  Preferences& progress = Preferences::Instance();
+  progress.setLevel(progress.getLevel() + 1);
+  std::size_t levelCount = 0;
+  if (auto* levels = runtime().findObjectOfType<LevelManager>(true))
+    levelCount = levels->Levels.size();
+  else
+    engine::log("GameManager: no LevelManager in the scene; 'UnlockLevel' is not raised");
+  if (progress.getUnlockLevel() < static_cast<int>(levelCount))
+    progress.setUnlockLevel(progress.getUnlockLevel() + 1);
+  runtime().loadScene("Loading");
+}
+
+void GameManager::BtnReplay() {
+  requestInterstitial();
+  runtime().loadScene("GamePlayRobots");
+}
+
+void GameManager::BtnMainMenu() {
+  requestInterstitial();
+  runtime().setTimeScale(1);
+  coverWithWaitPanel();
+  runtime().loadScene("MainMenu");
+}
+
+void GameManager::coverWithWaitPanel() {
+  if (engine::Image* image = waitImage()) image->setAlpha(1);
+  setActive(pnWait, true, "pnWait");
+}
+
+// ---------------------------------------------------------------- sounds, links, delayed calls
+
+void GameManager::HornPlay(engine::Handle<engine::GameObject> /*button*/) {
+  playOnce(horn, "horn");
+}
+
+void GameManager::SirenPlay(engine::Handle<engine::GameObject> /*button*/) {
+  playOnce(siren, "siren");
+}
+
+void GameManager::BtnMoreGames() {}
+
+void GameManager::BtnRateGame() {}
+
+void GameManager::DelayedCall(engine::Action action, float time) {
+  if (!action) {
+    engine::log("GameManager: DelayedCall without an action; nothing is called");
+    return;
+  }
+  if (time > 0)
+    start(callAfter(std::move(action), time));
+  else
+    action();
+}
+
+engine::Sequence GameManager::callAfter(engine::Action action, float time) {
+  co_await engine::wait(time);
+  action();
+}
+
+// ---------------------------------------------------------------- references
+
+engine::Image* GameManager::waitImage() {
+  engine::GameObject* panel = pnWait.get();
+  if (!panel) {
+    logMissing("pnWait");
+    return nullptr;
+  }
+  auto* image = panel->getComponent<engine::Image>();
+  if (!image) logMissing("pnWait's Image");
+  return image;
+}
+
+void GameManager::playOnce(const engine::Handle<engine::AudioClip>& clip, const char* clipField) {
+  engine::AudioSource* source = _audiosrc.get();
+  if (!source)
+    logMissing("_audiosrc");
+  else if (!clip)
+    logMissing(clipField);
+  else
+    source->playOneShot(*clip);
+}
+
+void GameManager::setActive(const engine::Handle<engine::GameObject>& panel, bool active,
+                            const char* field) {
+  if (engine::GameObject* object = panel.get())
+    object->setActive(active);
+  else
+    logMissing(field);
+}
+
+void GameManager::setText(const engine::Handle<engine::Text>& text, std::string_view value,
+                          const char* field) {
+  if (engine::Text* label = text.get())
+    label->setText(std::string(value));
+  else
+    logMissing(field);
+}
+
+void GameManager::logMissing(const char* field) {
+  if (!missingLogged_.insert(field).second) return;
+  engine::log(std::string("GameManager: '") + field + "' is not set; the step that uses it is " +
+              "skipped");
+}
+
+// ---------------------------------------------------------------- registration
+
+void GameManager::registerType(engine::TypeBuilder<GameManager>& t) {
+  t.staticField("instance", &GameManager::instance);
+  t.published(&GameManager::instance);
+  t.field("dailPause", &GameManager::dailPause);
+  t.field("dailGamePlay", &GameManager::dailGamePlay);
+  t.field("dailGameOver", &GameManager::dailGameOver);
+  t.field("dialLevelComplete", &GameManager::dialLevelComplete);
+  t.field("pnWait", &GameManager::pnWait);
+  t.field("pnSetting", &GameManager::pnSetting);
+  t.field("nextBtn", &GameManager::nextBtn);
+  t.field("msnPanel", &GameManager::msnPanel);
+  t.field("gameMsgs", &GameManager::gameMsgs);
+  t.field("conditiontext", &GameManager::conditiontext);
+  t.field("currentHealth", &GameManager::currentHealth);
+  t.field("totalHealth", &GameManager::totalHealth);
+  t.field("Msg", &GameManager::Msg);
+  t.field("horn", &GameManager::horn);
+  t.field("siren", &GameManager::siren);
+  t.field("_audiosrc", &GameManager::_audiosrc);
+  t.field("bsore", &GameManager::bsore);
+  t.field("isLC", &GameManager::isLC);
+  t.field("Minutes", &GameManager::Minutes);
+  t.field("Seconds", &GameManager::Seconds);
+  t.field("m_text", &GameManager::m_text);
+  t.field("m_leftTime", &GameManager::m_leftTime);
+  t.operation("LevelComplete", &GameManager::LevelComplete);
+  t.operation("GameOver", &GameManager::GameOver);
+  t.operation("ShowMsnBriefing", &GameManager::ShowMsnBriefing);
+  t.operation("HideMsnBriefingNow", &GameManager::HideMsnBriefingNow);
+  t.operation("BtnPause", &GameManager::BtnPause);
+  t.operation("BtnResume", &GameManager::BtnResume);
+  t.operation("SettingBtn", &GameManager::SettingBtn);
+  t.operation("Steering", &GameManager::Steering);
+  t.operation("Arrows", &GameManager::Arrows);
+  t.operation("Accelrometer", &GameManager::Accelrometer);
+  t.operation("NextBtn", &GameManager::NextBtn);
+  t.operation("BtnReplay", &GameManager::BtnReplay);
+  t.operation("BtnMainMenu", &GameManager::BtnMainMenu);
+  t.operation("HornPlay", &GameManager::HornPlay);
+  t.operation("SirenPlay", &GameManager::SirenPlay);
+  t.operation("BtnMoreGames", &GameManager::BtnMoreGames);
+  t.operation("BtnRateGame", &GameManager::BtnRateGame);
+  t.operation("KilledPerson", &GameManager::KilledPerson);
+  t.operation("DamagingCar", &GameManager::DamagingCar);
+  t.operation("AddingScore", &GameManager::AddingScore);
+  t.operation("DelayedCall", &GameManager::DelayedCall);
+  t.operation("GetLeftMinutes", &GameManager::GetLeftMinutes);
+  t.operation("GetLeftSeconds", &GameManager::GetLeftSeconds);
+  t.operation("GetInitialTime", &GameManager::GetInitialTime);
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// The sound switch: the music entry read once at start decides the sibling audio source.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+#include "core/CoreTypes.h"
+#include "core/SoundController.h"
+#include "engine/AudioSource.h"
+#include "engine/EngineTypes.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Settings.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class SoundControllerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::registerEngineTypes();
+    registerCoreTypes();
+  }
+
+  /// An object with an enabled audio source and a sound controller, started.
+  engine::AudioSource& startMusicObject() {
+    auto& object = rt.createObject("Music");
+    auto& source = object.addComponent<engine::AudioSource>();
+    controller = &object.addComponent<SoundController>();
+    rt.runFrame(kFrame);
+    return source;
+  }
+
+  engine::Runtime rt;
+  SoundController* controller = nullptr;
+};
+
+struct MusicCase {
+  const char* name;
+  std::optional<int> music;
+  bool enabled;
+};
+void PrintTo(const MusicCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SoundControllerMusic : public SoundControllerTest,
+                             public testing::WithParamInterface<MusicCase> {};
+
+TEST_P(SoundControllerMusic, DecidesTheAudioSource) {
+  if (GetParam().music) rt.settings().setInt("kov_music", *GetParam().music);
+  EXPECT_EQ(startMusicObject().enabled(), GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, SoundControllerMusic,
+                         testing::Values(MusicCase{"FreshInstall", std::nullopt, true},
+                                         MusicCase{"On", 0, true}, MusicCase{"Off", 1, false},
+                                         MusicCase{"AnyNonZeroIsOff", -3, false}),
+                         [](const testing::TestParamInfo<MusicCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(SoundControllerTest, LaterChangeOfTheEntryIsIgnored) {
+  rt.settings().setInt("kov_music", 1);
+  engine::AudioSource& source = startMusicObject();
+  ASSERT_FALSE(source.enabled());
+
+  rt.settings().setInt("kov_music", 0);
+  controller->setEnabled(false);
+  controller->setEnabled(true);
+  rt.runFrame(kFrame);
+
+  EXPECT_FALSE(source.enabled());
+}
+
+TEST_F(SoundControllerTest, MissingAudioSourceIsLoggedNotFatal) {
+  engine::Log::get().startCapture();
+  rt.createObject("Silent").addComponent<SoundController>();
+  rt.runFrame(kFrame);
+  EXPECT_TRUE(engine::Log::get().contains("no AudioSource"));
+  engine::Log::get().stopCapture();
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,105 @@
+// The player-death hook: the shooter's death report ends the level with its reason, and the hook
+// stays harmless without a manager or once it is gone.
+#include <gtest/gtest.h>
+
+#include "core/CoreTypes.h"
+#include "core/Preferences.h"
+#include "engine/EngineTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "platform/PlatformTypes.h"
+#include "platform/shooter/ShooterController.h"
+#include "platform/shooter/ShooterHud.h"
+#include "play/GameManager.h"
+#include "play/Interstitial.h"
+#include "play/PlayTypes.h"
+#include "play/PlayerDeathHook.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class PlayerDeathHookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::registerEngineTypes();
+    platform::registerPlatformTypes();
+    registerCoreTypes();
+    registerPlayTypes();
+    Preferences::resetForTests();
+    engine::Log::get().startCapture();
+    setInterstitialHook([this] { ++adverts; });
+    hudObject = &rt.createObject("ShooterHud");
+    hud = &hudObject->addComponent<platform::ShooterHud>();
+    player = &rt.createObject("Player").addComponent<platform::ShooterController>();
+    player->hud = hud;
+  }
+  void TearDown() override {
+    setInterstitialHook({});
+    engine::Log::get().stopCapture();
+    Preferences::resetForTests();
+  }
+  GameManager& addManager() {
+    gameOver = &rt.createObject("GameOver");
+    gameOver->setActive(false);
+    reason = &rt.createObject("Reason", gameOver).addComponent<engine::Text>("old");
+    auto& manager = rt.createObject("GameManager").addComponent<GameManager>();
+    manager.dailGameOver = gameOver;
+    manager.conditiontext = reason;
+    return manager;
+  }
+
+  engine::Runtime rt;
+  engine::GameObject* hudObject = nullptr;
+  platform::ShooterHud* hud = nullptr;
+  platform::ShooterController* player = nullptr;
+  engine::GameObject* gameOver = nullptr;
+  engine::Text* reason = nullptr;
+  int adverts = 0;
+};
+
+TEST_F(PlayerDeathHookTest, DeathEndsTheLevelWithItsReason) {
+  addManager();
+  hudObject->addComponent<PlayerDeathHook>();
+  rt.runFrame(kFrame);
+
+  player->die();
+  EXPECT_TRUE(gameOver->activeSelf());
+  EXPECT_EQ(rt.timeScale(), 0);
+  EXPECT_EQ(reason->text(), "YOU ARE DEAD!");
+  EXPECT_EQ(adverts, 1);
+}
+
+TEST_F(PlayerDeathHookTest, HookOnAnotherObjectFollowsItsDisplay) {
+  addManager();
+  rt.createObject("DeathHook").addComponent<PlayerDeathHook>();
+  EXPECT_TRUE(engine::Log::get().contains("no ShooterHud set or on the object"));
+
+  // A hook that names the display subscribes when its object is first shown.
+  engine::GameObject& later = rt.createObject("LaterHook");
+  later.setActive(false);
+  later.addComponent<PlayerDeathHook>().hud = hud;
+  later.setActive(true);
+  player->die();
+  EXPECT_EQ(reason->text(), "YOU ARE DEAD!");
+  EXPECT_EQ(adverts, 1) << "only the subscribed hook ends the level";
+}
+
+TEST_F(PlayerDeathHookTest, WithoutManagerOrOnceGoneNothingBreaks) {
+  hudObject->addComponent<PlayerDeathHook>();
+  hud->reportDead();
+  EXPECT_TRUE(engine::Log::get().contains("there is no game manager"));
+
+  rt.destroy(hudObject->getComponent<PlayerDeathHook>());
+  rt.runFrame(kFrame);
+  addManager();
+  hud->reportDead();
+  EXPECT_FALSE(gameOver->activeSelf());
+  EXPECT_EQ(adverts, 0);
+}
+
+}  // namespace
+}  // namespace game

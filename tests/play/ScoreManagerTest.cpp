@@ -1,0 +1,72 @@
+// The in-play cash counter: it starts from the stored balance, shows and stores itself every
+// frame, takes the game manager's bonus, and stores even without a read-out.
+#include <gtest/gtest.h>
+
+#include "core/CoreTypes.h"
+#include "core/GameConfiguration.h"
+#include "core/Preferences.h"
+#include "engine/EngineTypes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "play/GameManager.h"
+#include "play/PlayTypes.h"
+#include "play/ScoreManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class ScoreManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::registerEngineTypes();
+    registerCoreTypes();
+    registerPlayTypes();
+    Preferences::resetForTests();
+    engine::Log::get().startCapture();
+    ScoreManager::Score = 12345;  // left over from an earlier scene
+  }
+  void TearDown() override {
+    engine::Log::get().stopCapture();
+    Preferences::resetForTests();
+  }
+  int balance() { return GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey); }
+
+  engine::Runtime rt;
+};
+
+TEST_F(ScoreManagerTest, BonusReachesReadOutAndBalanceOneFrameLater) {
+  GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameCashKey, 500);
+  engine::GameObject& counter = rt.createObject("Cash");
+  auto& readOut = counter.addComponent<engine::Text>("0");
+  counter.addComponent<ScoreManager>();
+  auto& manager = rt.createObject("GameManager").addComponent<GameManager>();
+
+  rt.runFrame(kFrame);
+  EXPECT_EQ(ScoreManager::Score, 500);
+  EXPECT_EQ(readOut.text(), "500");
+
+  manager.AddingScore();
+  EXPECT_EQ(ScoreManager::Score, 650);
+  EXPECT_EQ(balance(), 500) << "stored by the counter's next frame";
+  rt.runFrame(kFrame);
+  EXPECT_EQ(readOut.text(), "650");
+  EXPECT_EQ(balance(), 650);
+}
+
+TEST_F(ScoreManagerTest, StoresWithoutAReadOut) {
+  GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameCashKey, 40);
+  rt.createObject("Cash").addComponent<ScoreManager>();
+  rt.runFrame(kFrame);
+  ScoreManager::Score += 60;
+  rt.runFrame(kFrame);
+  rt.runFrame(kFrame);
+  EXPECT_EQ(balance(), 100);
+  EXPECT_EQ(engine::Log::get().count("no Text on the object"), 1u);
+}
+
+}  // namespace
+}  // namespace game
