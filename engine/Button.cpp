@@ -1,6 +1,10 @@
 #include "engine/Button.h"
 
+#include <any>
+
+#include "engine/Runtime.h"
 #include "engine/TypeRegistry.h"
+#include "engine/Value.h"
 
 #include <algorithm>
 
@@ -43,6 +47,29 @@ void Button::call(std::vector<Listener> listeners) {
 
 bool Button::click() {
   if (!takesPointer()) return false;
+  // Copies: a wired call may destroy this button or rewire it.
+  std::vector<ButtonCall> wired = onClickCalls;
+  Runtime& rt = runtime();
+  for (const ButtonCall& c : wired) {
+    GameObject* target = c.target.get();
+    if (!target) {
+      log("Button: a call to '" + c.operation + "' has no target; skipped");
+      continue;
+    }
+    std::any payload;
+    if (c.argumentKind == "int")
+      payload = Value(c.intArgument);
+    else if (c.argumentKind == "float")
+      payload = Value(c.floatArgument);
+    else if (c.argumentKind == "string")
+      payload = Value(c.stringArgument);
+    else if (c.argumentKind == "bool")
+      payload = Value(c.boolArgument);
+    else if (c.argumentKind == "object")
+      payload = Value(c.objectArgument.get());
+    if (rt.sendMessage(*target, c.operation, payload.has_value() ? &payload : nullptr) == 0)
+      log("Button: no behaviour on '" + target->path() + "' takes '" + c.operation + "'");
+  }
   call(clicks_);
   return true;
 }
@@ -68,7 +95,19 @@ Text* Button::caption() const {
   return nullptr;
 }
 
+void ButtonCall::registerType(TypeBuilder<ButtonCall>& t) {
+  t.field("target", &ButtonCall::target);
+  t.field("operation", &ButtonCall::operation);
+  t.field("argumentKind", &ButtonCall::argumentKind);
+  t.field("intArgument", &ButtonCall::intArgument);
+  t.field("floatArgument", &ButtonCall::floatArgument);
+  t.field("stringArgument", &ButtonCall::stringArgument);
+  t.field("boolArgument", &ButtonCall::boolArgument);
+  t.field("objectArgument", &ButtonCall::objectArgument);
+}
+
 void Button::registerType(TypeBuilder<Button>& t) {
+  t.field("onClickCalls", &Button::onClickCalls);
   t.base<Behaviour>();
   t.property("interactable", &Button::interactable, &Button::setInteractable);
   t.event(

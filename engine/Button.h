@@ -17,7 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include <string>
+
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 
 namespace engine {
 
@@ -25,6 +28,21 @@ template <class T>
 class TypeBuilder;
 
 class Text;
+
+/// A call wired to a button in the scene: the named operation on the behaviours of `target`,
+/// with the argument `argumentKind` names ("" none, "int", "float", "string", "bool", "object").
+struct ButtonCall {
+  Handle<GameObject> target;
+  std::string operation;
+  std::string argumentKind;
+  int intArgument = 0;
+  float floatArgument = 0;
+  std::string stringArgument;
+  bool boolArgument = false;
+  Handle<GameObject> objectArgument;
+  /// Registers the record's fields.
+  static void registerType(TypeBuilder<ButtonCall>& t);
+};
 
 /// A UI button with click, press and release listeners.
 class Button : public Behaviour {
@@ -36,8 +54,12 @@ class Button : public Behaviour {
 
   /// An interactable button without listeners.
   Button() = default;
-  /// Copies the interactable flag; listeners are not copied.
-  Button(const Button& other) : Behaviour(other), interactable_(other.interactable_) {}
+  /// Copies the interactable flag and the scene-wired calls; listeners are not copied.
+  Button(const Button& other)
+      : Behaviour(other), onClickCalls(other.onClickCalls), interactable_(other.interactable_) {}
+
+  /// Calls wired in the scene; a click runs them, in order, before the listeners.
+  std::vector<ButtonCall> onClickCalls;
   /// A copy for a clone of the object.
   std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 

@@ -4,8 +4,8 @@
 #include "engine/AnimatorController.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
-#include "engine/Camera.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/RectLayout.h"
@@ -37,6 +37,7 @@ void registerEngineTypes() {
   r.add<RectLayout>("RectLayout", &RectLayout::registerType);
   r.add<Text>("Text", &Text::registerType);
   r.add<Image>("Image", &Image::registerType);
+  r.addRecord<ButtonCall>("ButtonCall", &ButtonCall::registerType);
   r.add<Button>("Button", &Button::registerType);
   r.add<Slider>("Slider", &Slider::registerType);
   r.add<Scrollbar>("Scrollbar", &Scrollbar::registerType);

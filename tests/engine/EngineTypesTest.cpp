@@ -3,6 +3,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/ContentLibrary.h"
 #include "engine/EngineTypes.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
@@ -45,6 +46,44 @@ TEST(EngineTypes, ComponentsReadAndWriteByName) {
   GameObject* copy = rt.instantiate(o);
   EXPECT_EQ(copy->getComponent<Text>()->text(), "GAMEOVER!");
   EXPECT_FALSE(copy->getComponent<Button>()->interactable());
+}
+
+/// Receives the calls a content-wired button makes.
+class CallTarget : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void Pause() { calls.push_back("Pause"); }
+  void Select(int mode) { calls.push_back("Select" + std::to_string(mode)); }
+  static void registerType(TypeBuilder<CallTarget>& t) {
+    t.operation("Pause", &CallTarget::Pause);
+    t.operation("Select", &CallTarget::Select);
+  }
+};
+
+TEST(EngineTypes, ButtonsRunCallsWiredInContent) {
+  registerEngineTypes();
+  TypeRegistry::get().add<CallTarget>("CallTarget", &CallTarget::registerType);
+  Runtime rt;
+  TypeRegistry::get().install(rt);
+  ContentLibrary lib(rt.assets());
+  ASSERT_TRUE(
+      lib.load({{"scenes.json", R"({"scenes": ["Menu"]})"}, {"scenes/Menu.json", R"({"objects": [
+      {"name": "Manager", "components": [{"type": "CallTarget"}]},
+      {"name": "Play", "components": [{"type": "Button", "fields": {"onClickCalls": [
+        {"target": {"ref": "/Manager"}, "operation": "Pause"},
+        {"target": {"ref": "/Manager"}, "operation": "Select", "argumentKind": "int",
+         "intArgument": 2}]}}]}]})"}}))
+      << (lib.errors().empty() ? "" : lib.errors().front());
+  rt.catalogue() = lib.catalogue();
+  rt.loadScene(0);
+  rt.runFrame(1.0f / 60);
+  auto* button = rt.find("/Play")->getComponent<Button>();
+  int listened = 0;
+  button->addListener([&] { ++listened; });
+  ASSERT_TRUE(button->click());
+  EXPECT_EQ(rt.find("/Manager")->getComponent<CallTarget>()->calls,
+            (std::vector<std::string>{"Pause", "Select2"}));
+  EXPECT_EQ(listened, 1);
 }
 
 }  // namespace
