@@ -45,7 +45,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--scenario" || flag == "--settings" || flag == "--log" ||
-               flag == "--content") {
+               flag == "--content" || flag == "--screenshot") {
       auto v = value();
       if (!v) break;
       if (v->empty()) {
@@ -56,6 +56,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
         cl.settings = std::string(*v);
       } else if (flag == "--log") {
         cl.log = std::string(*v);
+      } else if (flag == "--screenshot") {
+        cl.screenshot = std::string(*v);
       } else {
         cl.content = std::string(*v);
       }
@@ -81,6 +83,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
     }
   }
   if (cl.ok() && cl.seconds && cl.frames) cl.error = "give --seconds or --frames, not both";
+  if (cl.ok() && !cl.screenshot.empty() && (cl.headless || !cl.scenario.empty()))
+    cl.error = "--screenshot needs the window: not with --headless or --scenario";
   if (cl.ok() && !cl.scenario.empty() && (cl.seconds || cl.frames))
     cl.error =
         "--seconds and --frames do not go with --scenario (the script decides how long "
@@ -90,12 +94,15 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
 
 std::string CommandLine::usage() {
   return "usage: robots [--headless] [--scenario FILE] [--seconds S | --frames N]\n"
+         "              [--screenshot FILE]\n"
          "              [--settings PATH] [--log PATH] [--content DIR]\n"
          "\n"
          "Starts the game at build index 0 of the content catalogue.\n"
          "\n"
-         "  --headless         no window; fixed frame step of 1/60 s (there is no window front\n"
-         "                     end yet, so every run is headless)\n"
+         "  --headless         no window; fixed frame step of 1/60 s (also when there is no\n"
+         "                     display)\n"
+         "  --screenshot FILE  after --frames N frames (default 1) write a PNG of the window\n"
+         "                     and quit (drawn offscreen when there is no display)\n"
          "  --scenario FILE    run a scenario script; exit 0 when every expectation held,\n"
          "                     1 when one failed, 2 when the script cannot run\n"
          "  --seconds S        run S seconds, then quit cleanly\n"

@@ -10,8 +10,11 @@ namespace app {
 
 /// What the command line asks for.
 struct CommandLine {
-  /// `--headless`: no window, fixed frame step (for now every run is headless).
+  /// `--headless`: no window, fixed frame step.
   bool headless = false;
+  /// `--screenshot FILE`: write a PNG of the window after `--frames` frames (default 1), then
+  /// quit; without a display the window is drawn offscreen.
+  std::string screenshot;
   /// `--help`.
   bool help = false;
   /// `--scenario FILE`: the script to run; empty for a plain run.

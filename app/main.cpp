@@ -1,6 +1,7 @@
 // The `robots` executable: reads the flags, registers the classes, opens the content, sets up
 // the runtime's settings and log, and runs the game headless, or a scenario script against it.
-// There is no window front end yet, so every run is headless and says so in the log.
+// With a display (and neither --headless nor a scenario) the game runs in a window; without one
+// it says so in one log line and runs headless.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "app/Registration.h"
 #include "app/ScenarioDriver.h"
 #include "app/ScenarioScript.h"
+#include "app/window/Display.h"
+#include "app/window/WindowApp.h"
 #include "engine/ContentLibrary.h"
 #include "engine/Log.h"
 #include "engine/PhysicsWorld.h"
@@ -91,8 +94,35 @@ int main(int argc, char** argv) {
   app::HeadlessRunner runner(runtime, app::HeadlessRunner::terminalFor(stdout));
   runner.useCatalogue(content.catalogue());
   app::HeadlessRunner::installSignalHandlers();
-  engine::log(cl.headless ? "robots: running headless"
-                          : "robots: no window front end in this build; running headless");
+
+  if (cl.scenario.empty() && !cl.headless) {
+    bool offscreen = false;
+    if (!app::displayAvailable()) {
+      if (cl.screenshot.empty()) {
+        engine::log("robots: no display; running headless");
+        cl.headless = true;
+      } else {
+        offscreen = true;  // a screenshot needs no screen
+      }
+    }
+    if (!cl.headless) {
+      if (offscreen) app::chooseVideoDriver(true);
+      app::WindowOptions o;
+      o.offscreen = offscreen;
+      o.screenshotPath = cl.screenshot;
+      if (!cl.screenshot.empty())
+        o.screenshotFrames = static_cast<int>(cl.frames.value_or(1));
+      else if (cl.frames)
+        o.frameLimit = *cl.frames;
+      else if (cl.seconds)
+        o.frameLimit = static_cast<std::uint64_t>(*cl.seconds * o.maxFps);
+      o.stopRequested = &app::HeadlessRunner::stopRequested;
+      runtime.loadScene(0);
+      return app::runWindow(runtime, o);
+    }
+  } else {
+    engine::log("robots: running headless");
+  }
 
   if (cl.scenario.empty()) {
     app::HeadlessRunner::Limits limits;

@@ -280,11 +280,13 @@ TEST_F(RobotsExecutable, HelpAndBadArguments) {
 
 TEST_F(RobotsExecutable, PlainRunsEndOnTheirOwnAndSayTheyAreHeadless) {
   std::string settings = (dir / "settings.db").string();
+  // Without a display a plain run says so once and runs headless.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
   ProcessRun r = robots("--frames 5 --content " + kFixture + " --settings " + settings);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("robots: no window front end in this build; running headless"),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("robots: no display; running headless"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("robots: done after 5 frames"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(settings));
   EXPECT_EQ(r.out, "");  // not a terminal: no progress line
