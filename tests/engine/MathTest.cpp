@@ -6,26 +6,13 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "tests/engine/MathExpect.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 1e-4f;
-
-void expectNear(Vec3 actual, Vec3 expected, float tol = kTol) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-// q and -q are the same rotation.
-void expectNear(Quat actual, Quat expected, float tol = kTol) {
-  if (dot(actual, expected) < 0) expected = {-expected.x, -expected.y, -expected.z, -expected.w};
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-  EXPECT_NEAR(actual.w, expected.w, tol);
-}
+using test::expectNear;
+using test::kTol;
 
 #define EXPECT_ROT_NEAR(actual, expected) \
   do {                                    \
