@@ -45,10 +45,10 @@ void Button::call(std::vector<Listener> listeners) {
   for (auto& l : listeners) l.fn();
 }
 
-bool Button::click() {
-  if (!takesPointer()) return false;
+void Button::runWired(const std::vector<ButtonCall>& calls) {
+  if (calls.empty()) return;
   // Copies: a wired call may destroy this button or rewire it.
-  std::vector<ButtonCall> wired = onClickCalls;
+  std::vector<ButtonCall> wired = calls;
   Runtime& rt = runtime();
   for (const ButtonCall& c : wired) {
     GameObject* target = c.target.get();
@@ -70,6 +70,11 @@ bool Button::click() {
     if (rt.sendMessage(*target, c.operation, payload.has_value() ? &payload : nullptr) == 0)
       log("Button: no behaviour on '" + target->path() + "' takes '" + c.operation + "'");
   }
+}
+
+bool Button::click() {
+  if (!takesPointer()) return false;
+  runWired(onClickCalls);
   call(clicks_);
   return true;
 }
@@ -77,6 +82,7 @@ bool Button::click() {
 bool Button::pointerPress() {
   if (!takesPointer()) return false;
   pressed_ = true;
+  runWired(onPressCalls);
   call(presses_);
   return true;
 }
@@ -84,6 +90,7 @@ bool Button::pointerPress() {
 bool Button::pointerRelease() {
   if (!pressed_) return false;
   pressed_ = false;
+  runWired(onReleaseCalls);
   call(releases_);
   return true;
 }
@@ -108,6 +115,8 @@ void ButtonCall::registerType(TypeBuilder<ButtonCall>& t) {
 
 void Button::registerType(TypeBuilder<Button>& t) {
   t.field("onClickCalls", &Button::onClickCalls);
+  t.field("onPressCalls", &Button::onPressCalls);
+  t.field("onReleaseCalls", &Button::onReleaseCalls);
   t.base<Behaviour>();
   t.property("interactable", &Button::interactable, &Button::setInteractable);
   t.event(

@@ -56,10 +56,18 @@ class Button : public Behaviour {
   Button() = default;
   /// Copies the interactable flag and the scene-wired calls; listeners are not copied.
   Button(const Button& other)
-      : Behaviour(other), onClickCalls(other.onClickCalls), interactable_(other.interactable_) {}
+      : Behaviour(other),
+        onClickCalls(other.onClickCalls),
+        onPressCalls(other.onPressCalls),
+        onReleaseCalls(other.onReleaseCalls),
+        interactable_(other.interactable_) {}
 
   /// Calls wired in the scene; a click runs them, in order, before the listeners.
   std::vector<ButtonCall> onClickCalls;
+  /// Calls wired in the scene that a taken press runs, before the press listeners.
+  std::vector<ButtonCall> onPressCalls;
+  /// Calls wired in the scene that the release of a press runs, before the release listeners.
+  std::vector<ButtonCall> onReleaseCalls;
   /// A copy for a clone of the object.
   std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 
@@ -108,6 +116,7 @@ class Button : public Behaviour {
   ListenerId add(std::vector<Listener>& list, std::function<void()> fn);
   bool takesPointer() const { return isActiveAndEnabled() && interactable_; }
   static void call(std::vector<Listener> listeners);
+  void runWired(const std::vector<ButtonCall>& calls);
 
   bool interactable_ = true;
   bool pressed_ = false;

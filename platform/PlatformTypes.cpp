@@ -5,8 +5,7 @@
 #include "platform/application/Application.h"
 #include "platform/car/CarController.h"
 #include "platform/purchasing/Purchasing.h"
-#include "platform/shooter/ShooterController.h"
-#include "platform/shooter/ShooterHud.h"
+#include "platform/shooter/ShooterTypes.h"
 
 namespace platform {
 
@@ -16,8 +15,7 @@ void registerPlatformTypes() {
   registry.add<Purchasing>("Store", &Purchasing::registerType);
   registry.add<Application>("Application", &Application::registerType);
   registry.add<CarController>("CarController", &CarController::registerType);
-  registry.add<ShooterHud>("ShooterHud", &ShooterHud::registerType);
-  registry.add<ShooterController>("ShooterController", &ShooterController::registerType);
+  registerShooterTypes();
 }
 
 }  // namespace platform

@@ -6,11 +6,19 @@
 
 namespace platform {
 
+engine::GameObject* CarCamera::followedTarget() const {
+  engine::GameObject* own = target.get();
+  if (own && own->activeInHierarchy()) return own;
+  for (const engine::Handle<engine::GameObject>& fallback : fallbackTargets)
+    if (fallback && fallback->activeInHierarchy()) return fallback.get();
+  return own;
+}
+
 using engine::Vec3;
 
 engine::Vec3 CarCamera::desiredPosition() const {
-  if (!target) return transform().position();
-  const engine::Transform& t = target->transform();
+  if (!followedTarget()) return transform().position();
+  const engine::Transform& t = followedTarget()->transform();
   Vec3 flat{t.forward().x, 0, t.forward().z};
   // Nose straight up or down: keep the last heading rather than spin.
   Vec3 heading = flat.lengthSquared() > 1e-4f ? flat.normalized() : heading_;
@@ -18,22 +26,22 @@ engine::Vec3 CarCamera::desiredPosition() const {
 }
 
 void CarCamera::aim() {
-  const engine::Transform& t = target->transform();
+  const engine::Transform& t = followedTarget()->transform();
   Vec3 flat{t.forward().x, 0, t.forward().z};
   if (flat.lengthSquared() > 1e-4f) heading_ = flat.normalized();
   transform().lookAt(t.position() + Vec3::up() * lookHeight);
 }
 
 void CarCamera::snap() {
-  if (!target) return;
+  if (!followedTarget()) return;
   transform().setPosition(desiredPosition());
-  followed_ = target.get();
+  followed_ = followedTarget();
   aim();
 }
 
 void CarCamera::onLateFrame() {
-  if (!target) return;
-  if (followed_ != target.get() || followRate <= 0) return snap();
+  if (!followedTarget()) return;
+  if (followed_ != followedTarget() || followRate <= 0) return snap();
   float dt = runtime().delta();
   float k = 1 - std::exp(-followRate * dt);
   transform().setPosition(engine::lerp(transform().position(), desiredPosition(), k));
@@ -43,6 +51,7 @@ void CarCamera::onLateFrame() {
 void CarCamera::registerType(engine::TypeBuilder<CarCamera>& t) {
   t.base<engine::Behaviour>();
   t.field("target", &CarCamera::target);
+  t.field("fallbackTargets", &CarCamera::fallbackTargets);
   t.field("distance", &CarCamera::distance);
   t.field("height", &CarCamera::height);
   t.field("lookHeight", &CarCamera::lookHeight);

@@ -5,6 +5,7 @@
 // target it stays where it is. Put it on the object that carries the `engine::Camera`.
 
 #include <memory>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -28,6 +29,9 @@ class CarCamera : public engine::Behaviour {
 
   /// The car followed (may be empty).
   engine::Handle<engine::GameObject> target;
+  /// Followed instead while `target` is inactive in the hierarchy: the first active one (a
+  /// vehicle form that takes the place of the hidden target).
+  std::vector<engine::Handle<engine::GameObject>> fallbackTargets;
   /// Distance behind the car, metres.
   float distance = 6;
   /// Height above the car's origin, metres.
@@ -39,6 +43,9 @@ class CarCamera : public engine::Behaviour {
 
   /// Where the camera wants to be for the target's current placement.
   engine::Vec3 desiredPosition() const;
+  /// The object followed now: `target` while it is active in the hierarchy, else the first
+  /// active `fallbackTargets` entry, else `target` (null when unset).
+  engine::GameObject* followedTarget() const;
   /// Jumps to the desired spot at once (after a respawn or a change of car).
   void snap();
 

@@ -8,6 +8,14 @@
 
 namespace platform {
 
+engine::GameObject* ThirdPersonCamera::followedTarget() const {
+  engine::GameObject* own = target.get();
+  if (own && own->activeInHierarchy()) return own;
+  for (const engine::Handle<engine::GameObject>& fallback : fallbackTargets)
+    if (fallback && fallback->activeInHierarchy()) return fallback.get();
+  return own;
+}
+
 using engine::Vec3;
 
 namespace {
@@ -20,13 +28,14 @@ float headingOf(const engine::Transform& t) {
 }  // namespace
 
 engine::Vec3 ThirdPersonCamera::pivot() const {
-  if (!target) return transform().position();
-  return target->transform().position() + Vec3::up() * pivotHeight;
+  if (!followedTarget()) return transform().position();
+  return followedTarget()->transform().position() + Vec3::up() * pivotHeight;
 }
 
 engine::Vec3 ThirdPersonCamera::desiredPosition() const {
-  if (!target) return transform().position();
-  engine::Quat turn = engine::Quat::euler(pitch, headingOf(target->transform()) + yawOffset, 0);
+  if (!followedTarget()) return transform().position();
+  engine::Quat turn =
+      engine::Quat::euler(pitch, headingOf(followedTarget()->transform()) + yawOffset, 0);
   return pivot() - (turn * Vec3::forward()) * distance;
 }
 
@@ -39,22 +48,23 @@ engine::Vec3 ThirdPersonCamera::unobstructed(engine::Vec3 wanted) const {
   engine::RaycastHit hit;
   if (!engine::Physics::raycast(from, along, length, hit, obstacleLayers)) return wanted;
   // The target's own colliders are not obstacles.
-  if (hit.collider && target && target->isSelfOrDescendant(&hit.collider->gameObject()))
+  if (hit.collider && followedTarget() &&
+      followedTarget()->isSelfOrDescendant(&hit.collider->gameObject()))
     return wanted;
   constexpr float kClearance = 0.2f;
   return from + along.normalized() * std::max(hit.distance - kClearance, 0.0f);
 }
 
 void ThirdPersonCamera::snap() {
-  if (!target) return;
-  followed_ = target.get();
+  if (!followedTarget()) return;
+  followed_ = followedTarget();
   transform().setPosition(unobstructed(desiredPosition()));
   transform().lookAt(pivot());
 }
 
 void ThirdPersonCamera::onLateFrame() {
-  if (!target) return;
-  if (followed_ != target.get() || followRate <= 0) return snap();
+  if (!followedTarget()) return;
+  if (followed_ != followedTarget() || followRate <= 0) return snap();
   float k = 1 - std::exp(-followRate * runtime().delta());
   Vec3 eased = engine::lerp(transform().position(), desiredPosition(), k);
   transform().setPosition(unobstructed(eased));
@@ -64,6 +74,7 @@ void ThirdPersonCamera::onLateFrame() {
 void ThirdPersonCamera::registerType(engine::TypeBuilder<ThirdPersonCamera>& t) {
   t.base<engine::Behaviour>();
   t.field("target", &ThirdPersonCamera::target);
+  t.field("fallbackTargets", &ThirdPersonCamera::fallbackTargets);
   t.field("distance", &ThirdPersonCamera::distance);
   t.field("pivotHeight", &ThirdPersonCamera::pivotHeight);
   t.field("yawOffset", &ThirdPersonCamera::yawOffset);

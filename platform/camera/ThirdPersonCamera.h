@@ -5,6 +5,7 @@
 // walls between the target and itself (a ray cast on `obstacleLayers`). With no target it stays.
 
 #include <memory>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -29,6 +30,9 @@ class ThirdPersonCamera : public engine::Behaviour {
 
   /// The object followed (its transform; may be empty).
   engine::Handle<engine::GameObject> target;
+  /// Followed instead while `target` is inactive in the hierarchy: the first active one (a
+  /// vehicle form that takes the place of the hidden target).
+  std::vector<engine::Handle<engine::GameObject>> fallbackTargets;
   /// Distance from the pivot, metres.
   float distance = 4;
   /// Height of the pivot above the target's origin, metres.
@@ -48,6 +52,9 @@ class ThirdPersonCamera : public engine::Behaviour {
   engine::Vec3 pivot() const;
   /// Where the camera wants to be (before obstacles) for the target's current placement.
   engine::Vec3 desiredPosition() const;
+  /// The object followed now: `target` while it is active in the hierarchy, else the first
+  /// active `fallbackTargets` entry, else `target` (null when unset).
+  engine::GameObject* followedTarget() const;
   /// Jumps to its spot at once.
   void snap();
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
+#include "platform/camera/CarCamera.h"
 #include "platform/car/CarRaycaster.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ CarController::CarController(const CarController& other)
       Attachment(),
       steeringWheel(other.steeringWheel),
       tilt(other.tilt),
+      takesCarCamera(other.takesCarCamera),
       engineForce(other.engineForce),
       reverseFactor(other.reverseFactor),
       brakeForce(other.brakeForce),
@@ -97,6 +99,8 @@ void CarController::onCreate() {
 
 void CarController::onEnable() {
   attach();
+  if (!takesCarCamera) return;
+  if (auto* camera = runtime().findObjectOfType<CarCamera>(true)) camera->target = &gameObject();
 }
 
 void CarController::onDisable() {
@@ -244,6 +248,7 @@ void CarController::registerType(engine::TypeBuilder<CarController>& t) {
   t.staticField("mobileControlMode", &CarController::mobileControlMode);
   t.field("steeringWheel", &CarController::steeringWheel);
   t.field("tilt", &CarController::tilt);
+  t.field("takesCarCamera", &CarController::takesCarCamera);
   t.field("engineForce", &CarController::engineForce);
   t.field("reverseFactor", &CarController::reverseFactor);
   t.field("brakeForce", &CarController::brakeForce);

@@ -4,7 +4,8 @@
 // steering. The game's vehicle switching enables and disables it: enabled, the car reads the
 // player's input each physics tick; disabled, it is parked (brakes held, no input). The mobile
 // control mode is one global setting for every car, held in memory only (never stored); the
-// in-play settings panel sets it.
+// in-play settings panel sets it. A car that becomes driven takes the scene's car camera
+// (`takesCarCamera`), so switching to a car or bus puts the chase view behind it.
 //
 // Input, added together and clamped:
 //  - keyboard: W / Up accelerate, S / Down brake and then reverse, A / D or Left / Right steer,
@@ -63,6 +64,10 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
   float steeringWheel = 0;
   /// Device tilt, -1 (left) .. 1 (right); used in mode 1.
   float tilt = 0;
+
+  /// When the car becomes driven (enabled while active), the scene's first car camera, shown or
+  /// not, follows it.
+  bool takesCarCamera = true;
 
   // --- tuning ---
   /// Engine force at full throttle, newtons, shared by the rear wheels.

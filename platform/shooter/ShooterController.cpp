@@ -1,9 +1,21 @@
 #include "platform/shooter/ShooterController.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 
 namespace platform {
+
+namespace {
+float held(const engine::Input& in, engine::Key key, engine::Key alt, std::string_view name) {
+  bool on = in.getKey(key) || (alt != engine::Key::None && in.getKey(alt)) || in.getButton(name) ||
+            in.touchHeld(name);
+  return on ? 1.0f : 0.0f;
+}
+}  // namespace
 
 void ShooterController::die() {
   if (dead) return;
@@ -17,11 +29,61 @@ void ShooterController::die() {
   display->reportDead();
 }
 
+void ShooterController::hurt(int damage) {
+  if (dead) return;
+  health -= static_cast<float>(damage);
+  if (health <= 0) die();
+}
+
+void ShooterController::ApplyDamage(DamagePack pack) {
+  hurt(pack.Damage);
+}
+
+void ShooterController::TakeDamage(ShooterDamage damage) {
+  hurt(damage.damageValue);
+}
+
+void ShooterController::onFrame() {
+  if (dead) return;
+  const engine::Input& in = runtime().input();
+  using engine::Key;
+  float forward = held(in, Key::W, Key::UpArrow, "Forward") -
+                  held(in, Key::S, Key::DownArrow, "Back") + moveAxis.y;
+  float right = held(in, Key::D, Key::RightArrow, "Right") -
+                held(in, Key::A, Key::LeftArrow, "Left") + moveAxis.x;
+  float turn =
+      held(in, Key::E, Key::None, "TurnRight") - held(in, Key::Q, Key::None, "TurnLeft") + turnAxis;
+  forward = std::clamp(forward, -1.0f, 1.0f);
+  right = std::clamp(right, -1.0f, 1.0f);
+  turn = std::clamp(turn, -1.0f, 1.0f);
+
+  float dt = runtime().delta();
+  engine::Transform& tr = transform();
+  if (turn != 0) tr.rotate(engine::Vec3::up(), turn * turnSpeed * dt, engine::Space::World);
+  if (forward == 0 && right == 0) return;
+
+  // Facing flattened onto the ground, so a tilted character still walks level.
+  engine::Vec3 f = tr.forward();
+  f.y = 0;
+  f = f.normalized();
+  if (f.lengthSquared() == 0) return;
+  engine::Vec3 r = cross(engine::Vec3::up(), f);
+  engine::Vec3 move = f * forward + r * right;
+  if (move.lengthSquared() > 1) move = move.normalized();
+  tr.setPosition(tr.position() + move * (speed * dt));
+}
+
 void ShooterController::registerType(engine::TypeBuilder<ShooterController>& t) {
   t.field("health", &ShooterController::health);
   t.field("dead", &ShooterController::dead);
   t.field("hud", &ShooterController::hud);
+  t.field("speed", &ShooterController::speed);
+  t.field("turnSpeed", &ShooterController::turnSpeed);
+  t.field("moveAxis", &ShooterController::moveAxis);
+  t.field("turnAxis", &ShooterController::turnAxis);
   t.operation("die", &ShooterController::die);
+  t.operation("ApplyDamage", &ShooterController::ApplyDamage);
+  t.operation("TakeDamage", &ShooterController::TakeDamage);
 }
 
 }  // namespace platform

@@ -53,9 +53,13 @@ class CallTarget : public Behaviour {
  public:
   std::vector<std::string> calls;
   void Pause() { calls.push_back("Pause"); }
+  void Hold() { calls.push_back("Hold"); }
+  void Let() { calls.push_back("Let"); }
   void Select(int mode) { calls.push_back("Select" + std::to_string(mode)); }
   static void registerType(TypeBuilder<CallTarget>& t) {
     t.operation("Pause", &CallTarget::Pause);
+    t.operation("Hold", &CallTarget::Hold);
+    t.operation("Let", &CallTarget::Let);
     t.operation("Select", &CallTarget::Select);
   }
 };
@@ -72,7 +76,9 @@ TEST(EngineTypes, ButtonsRunCallsWiredInContent) {
       {"name": "Play", "components": [{"type": "Button", "fields": {"onClickCalls": [
         {"target": {"ref": "/Manager"}, "operation": "Pause"},
         {"target": {"ref": "/Manager"}, "operation": "Select", "argumentKind": "int",
-         "intArgument": 2}]}}]}]})"}}))
+         "intArgument": 2}],
+        "onPressCalls": [{"target": {"ref": "/Manager"}, "operation": "Hold"}],
+        "onReleaseCalls": [{"target": {"ref": "/Manager"}, "operation": "Let"}]}}]}]})"}}))
       << (lib.errors().empty() ? "" : lib.errors().front());
   rt.catalogue() = lib.catalogue();
   rt.loadScene(0);
@@ -84,6 +90,13 @@ TEST(EngineTypes, ButtonsRunCallsWiredInContent) {
   EXPECT_EQ(rt.find("/Manager")->getComponent<CallTarget>()->calls,
             (std::vector<std::string>{"Pause", "Select2"}));
   EXPECT_EQ(listened, 1);
+  // A press and its release run their own wired calls; a release without a press runs nothing.
+  auto& calls = rt.find("/Manager")->getComponent<CallTarget>()->calls;
+  calls.clear();
+  EXPECT_FALSE(button->pointerRelease());
+  ASSERT_TRUE(button->pointerPress());
+  ASSERT_TRUE(button->pointerRelease());
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hold", "Let"}));
 }
 
 }  // namespace

@@ -130,6 +130,40 @@ TEST(FollowerTargets, WhenTheTargetIsGoneTheyStayPut) {
   EXPECT_FALSE(a.getComponent<CarCamera>()->target);
 }
 
+TEST(FollowerTargets, AHiddenTargetHandsOverToTheFirstActiveFallback) {
+  // The robot hides while a vehicle form stands in for it; the cameras follow the form and come
+  // back to the robot when it shows again.
+  engine::Runtime rt;
+  auto& robot = rt.createObject("Robot");
+  auto& bus = rt.createObject("Bus");
+  auto& spider = rt.createObject("Spider");
+  bus.setActive(false);
+  spider.transform().setPosition({30, 0, 0});
+  auto& a = rt.createObject("A").addComponent<CarCamera>();
+  auto& b = rt.createObject("B").addComponent<ThirdPersonCamera>();
+  a.target = &robot;
+  b.target = &robot;
+  a.fallbackTargets = {&bus, &spider};
+  b.fallbackTargets = {&bus, &spider};
+  rt.runFrame(kFrame);
+  EXPECT_EQ(a.followedTarget(), &robot);
+  robot.setActive(false);
+  EXPECT_EQ(a.followedTarget(), &spider);
+  EXPECT_EQ(b.followedTarget(), &spider);
+  rt.runFrame(kFrame);
+  EXPECT_LT(engine::distance(b.transform().position(), b.desiredPosition()), 0.01f);
+  EXPECT_GT(b.transform().position().x, 20);
+  bus.setActive(true);
+  EXPECT_EQ(a.followedTarget(), &bus);
+  robot.setActive(true);
+  EXPECT_EQ(a.followedTarget(), &robot);
+  // Without any active candidate the (inactive) target itself stays the one followed.
+  robot.setActive(false);
+  bus.setActive(false);
+  spider.setActive(false);
+  EXPECT_EQ(a.followedTarget(), &robot);
+}
+
 TEST(ThirdPersonCamera, ComesInFrontOfAWallBehindTheTarget) {
   engine::Runtime rt;
   engine::PhysicsWorld world(rt);

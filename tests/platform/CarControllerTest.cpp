@@ -180,6 +180,31 @@ TEST_F(CarTest, WheelsComeBackWhenTheCarIsReactivated) {
   EXPECT_GT(controller->speed(), 3);
 }
 
+TEST_F(CarTest, ACarThatBecomesDrivenTakesTheCarCamera) {
+  // The camera object is still hidden when the vehicle form shows (it is shown right after).
+  auto& cameraObject = rt.createObject("ChaseCamera");
+  cameraObject.setActive(false);
+  auto& camera = cameraObject.addComponent<CarCamera>();
+  auto& bus = rt.createObject("Bus");
+  bus.setActive(false);
+  bus.addComponent<engine::Rigidbody>().setMass(3000);
+  auto& busController = bus.addComponent<CarController>();
+  auto& prop = rt.createObject("Prop");
+  prop.addComponent<engine::Rigidbody>();
+  prop.addComponent<CarController>().takesCarCamera = false;
+  controller->setEnabled(false);
+  camera.target = nullptr;
+  controller->setEnabled(true);
+  EXPECT_EQ(camera.target.get(), car);
+  bus.setActive(true);  // a vehicle form shown with its controller enabled
+  EXPECT_EQ(camera.target.get(), &bus);
+  busController.setEnabled(false);
+  EXPECT_EQ(camera.target.get(), &bus);  // parking keeps the view where it is
+  prop.getComponent<CarController>()->setEnabled(false);
+  prop.getComponent<CarController>()->setEnabled(true);
+  EXPECT_EQ(camera.target.get(), &bus);
+}
+
 TEST_F(CarTest, DrivesThroughTriggerVolumesWithoutLosingGrip) {
   auto& gate = rt.createObject("Gate");
   gate.transform().setPosition({0, 0.5f, 15});

@@ -1,0 +1,12 @@
+#include "platform/ai/AiTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "platform/ai/EnemyWalker.h"
+
+namespace platform {
+
+void registerAiTypes() {
+  engine::TypeRegistry::get().add<EnemyWalker>("EnemyWalker", &EnemyWalker::registerType);
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/ai/EnemyWalker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Runtime.h"
+
+namespace platform {
+
+EnemyWalker::EnemyWalker(const EnemyWalker& other)
+    : engine::Behaviour(other),
+      speed(other.speed),
+      turnSpeed(other.turnSpeed),
+      stopDistance(other.stopDistance),
+      attackRange(other.attackRange),
+      targetTag(other.targetTag),
+      weapon(other.weapon) {}
+
+engine::GameObject* EnemyWalker::findTarget() {
+  engine::GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  engine::Vec3 here = transform().position();
+  // One pointer captured: the callable fits std::function's inline storage.
+  struct Search {
+    EnemyWalker* self;
+    engine::Vec3 here;
+    engine::GameObject** best;
+    float* bestDistance;
+  } search{this, here, &best, &bestDistance};
+  runtime().forEachObject([s = &search](engine::GameObject& o) {
+    if (!o.activeInHierarchy() || o.isDestroying() || !o.compareTag(s->self->targetTag)) return;
+    if (&o == &s->self->gameObject()) return;
+    float d = (o.transform().position() - s->here).lengthSquared();
+    if (d < *s->bestDistance) {
+      *s->bestDistance = d;
+      *s->best = &o;
+    }
+  });
+  return best;
+}
+
+void EnemyWalker::onFrame() {
+  engine::GameObject* t = target_.get();
+  if (!t || !t->activeInHierarchy() || t->isDestroying()) {
+    target_.reset();
+    double now = runtime().time();
+    if (now < nextSearch_) return;
+    nextSearch_ = now + kSearchInterval;
+    t = findTarget();
+    if (!t) return;
+    target_ = t;
+  }
+
+  engine::Transform& tr = transform();
+  engine::Vec3 here = tr.position();
+  engine::Vec3 there = t->transform().position();
+  engine::Vec3 flat{there.x - here.x, 0, there.z - here.z};
+  float ground = flat.length();
+  float dt = runtime().delta();
+
+  if (ground > 1e-4f) {
+    engine::Vec3 f = tr.forward();
+    float current = std::atan2(f.x, f.z) * engine::kRadToDeg;
+    float wanted = std::atan2(flat.x, flat.z) * engine::kRadToDeg;
+    float diff = std::remainder(wanted - current, 360.0f);
+    float turn = turnSpeed > 0 ? std::clamp(diff, -turnSpeed * dt, turnSpeed * dt) : diff;
+    if (turn != 0) tr.rotate(engine::Vec3::up(), turn, engine::Space::World);
+
+    float walk = std::min(speed * dt, ground - stopDistance);
+    if (walk > 0) tr.setPosition(here + flat * (walk / ground));
+  }
+
+  if (distance(tr.position(), there) <= attackRange) {
+    WeaponLauncher* w = weapon ? weapon.get() : gameObject().getComponent<WeaponLauncher>();
+    if (w) {
+      w->aimTarget = t;
+      w->Launch();
+    }
+  }
+}
+
+void EnemyWalker::registerType(engine::TypeBuilder<EnemyWalker>& t) {
+  t.field("speed", &EnemyWalker::speed);
+  t.field("turnSpeed", &EnemyWalker::turnSpeed);
+  t.field("stopDistance", &EnemyWalker::stopDistance);
+  t.field("attackRange", &EnemyWalker::attackRange);
+  t.field("targetTag", &EnemyWalker::targetTag);
+  t.field("weapon", &EnemyWalker::weapon);
+  t.readOnly("target", &EnemyWalker::target);
+}
+
+}  // namespace platform

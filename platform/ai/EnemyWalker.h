@@ -1,0 +1,66 @@
+#pragma once
+// Movement and attack of an enemy on foot, on enemy templates. Each frame it keeps a target: the
+// nearest active object tagged `targetTag` ("Player"), kept while it stays active and looked for
+// again (at most every `kSearchInterval` seconds) once it is gone or inactive. It turns toward
+// the target at `turnSpeed` and walks straight at it on the ground (its height unchanged) at
+// `speed` until it is `stopDistance` away; while the target is within `attackRange` it aims its
+// weapon (`weapon`, else the `WeaponLauncher` on its object) at the target and calls `Launch`
+// each frame (the weapon paces itself). With no target it stands still. Movement moves the
+// transform directly (scaled time: nothing moves while time stands still).
+
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/TypeRegistry.h"
+#include "platform/weapons/WeaponLauncher.h"
+
+namespace platform {
+
+/// Walks toward the nearest player and fires at it in range.
+class EnemyWalker : public engine::Behaviour {
+ public:
+  /// Seconds between searches for a target while there is none.
+  static constexpr float kSearchInterval = 0.25f;
+
+  /// Registers the fields and the read-only `target`.
+  static void registerType(engine::TypeBuilder<EnemyWalker>& t);
+
+  /// Walking speed, metres per second.
+  float speed = 3;
+  /// Turning speed, degrees per second; 0 or less: turns at once.
+  float turnSpeed = 360;
+  /// Distance to the target (on the ground) at which it stops walking.
+  float stopDistance = 3;
+  /// Distance to the target within which it fires.
+  float attackRange = 20;
+  /// Tag of the objects it hunts.
+  std::string targetTag = "Player";
+  /// The weapon it fires; unset: the `WeaponLauncher` on its own object, if any.
+  engine::Handle<WeaponLauncher> weapon;
+
+  EnemyWalker() = default;
+  /// Copies the configuration; the copy has no target.
+  EnemyWalker(const EnemyWalker& other);
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<EnemyWalker>(*this);
+  }
+
+  /// The object hunted now; null when there is none.
+  engine::GameObject* target() const { return target_.get(); }
+
+ protected:
+  /// Finds a target, walks, turns and fires.
+  void onFrame() override;
+
+ private:
+  engine::GameObject* findTarget();
+
+  engine::Handle<engine::GameObject> target_;
+  double nextSearch_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/weapons/DamagePack.h"
+
+#include "engine/TypeRegistry.h"
+
+namespace platform {
+
+void DamagePack::registerType(engine::TypeBuilder<DamagePack>& t) {
+  t.field("Damage", &DamagePack::Damage);
+  t.field("Owner", &DamagePack::Owner);
+}
+
+}  // namespace platform

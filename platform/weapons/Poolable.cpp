@@ -1,0 +1,14 @@
+#include "platform/weapons/Poolable.h"
+
+#include "engine/TypeRegistry.h"
+#include "platform/weapons/ObjectPool.h"
+
+namespace platform {
+
+ObjectPool* Poolable::pool() const {
+  return pool_.get();
+}
+
+void Poolable::registerType(engine::TypeBuilder<Poolable>&) {}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/weapons/Projectile.h"
+
+#include <algorithm>
+#include <any>
+
+#include "engine/Collider.h"
+#include "engine/Physics.h"
+#include "engine/Rigidbody.h"
+#include "engine/Runtime.h"
+#include "platform/weapons/ObjectPool.h"
+
+namespace platform {
+
+namespace {
+// How far past a skipped collider's surface the next cast starts, and how many colliders of the
+// owner a single cast may pass through before it gives up.
+constexpr float kSkip = 0.01f;
+constexpr int kMaxSkips = 16;
+// Each tick's cast starts this far behind the projectile: a ray that starts on or inside a
+// surface does not see it, so a segment ending exactly on a surface would let the next one
+// pass through.
+constexpr float kOverlap = 0.05f;
+
+bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
+  return ignore && ignore->isSelfOrDescendant(&hit);
+}
+}  // namespace
+
+Projectile::Projectile(const Projectile& other)
+    : engine::Behaviour(other),
+      damage(other.damage),
+      owner(other.owner),
+      speed(other.speed),
+      range(other.range),
+      lifetime(other.lifetime),
+      layerMask(other.layerMask) {}
+
+bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
+                        const engine::GameObject* ignore, const engine::GameObject* self,
+                        const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
+  engine::Runtime* rt = engine::Runtime::current();
+  if (!rt || maxDistance <= 0) return false;
+  float remaining = maxDistance;
+  for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
+    if (!hit.collider) return false;
+    engine::GameObject& target = hit.collider->gameObject();
+    if (skipped(ignore, target) || skipped(self, target)) {
+      origin = hit.point + direction * kSkip;
+      remaining -= hit.distance + kSkip;
+      continue;
+    }
+    hitPoint = hit.point;
+    const std::any payload = pack;
+    int received = rt->sendMessage(target, "ApplyDamage", &payload);
+    // A body's child collider: the body's object is what takes damage when the part does not.
+    engine::Rigidbody* body = hit.collider->attachedRigidbody();
+    if (received == 0 && body && &body->gameObject() != &target)
+      rt->sendMessage(body->gameObject(), "ApplyDamage", &payload);
+    return true;
+  }
+  return false;
+}
+
+void Projectile::onEnable() {
+  travelled_ = 0;
+  age_ = 0;
+  done_ = false;
+}
+
+void Projectile::onPhysicsTick() {
+  if (done_) return;
+  float dt = runtime().delta();
+  float step = std::max(0.0f, std::min(speed * dt, range - travelled_));
+  engine::Transform& tr = transform();
+  engine::Vec3 dir = tr.forward();
+  engine::Vec3 hit;
+  float back = std::min(kOverlap, travelled_);
+  if (step > 0 && strike(tr.position() - dir * back, dir, step + back, owner.get(), &gameObject(),
+                         DamagePack{damage, owner}, layerMask, hit)) {
+    tr.setPosition(hit);
+    finish();
+    return;
+  }
+  tr.setPosition(tr.position() + dir * step);
+  travelled_ += step;
+  age_ += dt;
+  if (travelled_ >= range - 1e-4f || (lifetime > 0 && age_ >= lifetime)) finish();
+}
+
+void Projectile::finish() {
+  done_ = true;
+  ObjectPool::release(gameObject());
+}
+
+void Projectile::registerType(engine::TypeBuilder<Projectile>& t) {
+  t.field("damage", &Projectile::damage);
+  t.field("owner", &Projectile::owner);
+  t.field("speed", &Projectile::speed);
+  t.field("range", &Projectile::range);
+  t.field("lifetime", &Projectile::lifetime);
+  t.field("layerMask", &Projectile::layerMask);
+  t.readOnly("travelled", &Projectile::travelled);
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// A projectile fired by a `WeaponLauncher`, on projectile templates. Each physics tick it moves
+// along its forward direction by speed × step, ray-casting the segment it travels; the first
+// collider hit that is not its owner's (nor its own) gets the named message "ApplyDamage" with a
+// `DamagePack` (sent to the collider's object, and to its rigid body's object when that is
+// another object and the collider's object has no receiver). It then goes back to its pool, or is
+// destroyed when it has none. It also ends after travelling `range` metres or after `lifetime`
+// seconds. The launcher sets `damage`, `owner`, `speed` and `range` on each shot; a reused
+// projectile starts its travel and lifetime over each time it is enabled.
+
+#include <memory>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/TypeRegistry.h"
+#include "platform/weapons/DamagePack.h"
+
+namespace platform {
+
+/// Moves, hits once with "ApplyDamage", and returns to its pool.
+class Projectile : public engine::Behaviour {
+ public:
+  /// Registers the fields and the read-only `travelled`.
+  static void registerType(engine::TypeBuilder<Projectile>& t);
+
+  /// Damage points of the hit.
+  int damage = 10;
+  /// Who fired: credited as `Owner` and never hit (nor its children).
+  engine::Handle<engine::GameObject> owner;
+  /// Metres per second along the projectile's forward direction.
+  float speed = 60;
+  /// Metres travelled before it ends without a hit.
+  float range = 100;
+  /// Seconds of flight before it ends without a hit; 0 or less: no limit.
+  float lifetime = 5;
+  /// Layers it can hit.
+  int layerMask = ~(1 << 2);
+
+  Projectile() = default;
+  /// Copies the configuration; the copy has not travelled.
+  Projectile(const Projectile& other);
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<Projectile>(*this);
+  }
+
+  /// Metres travelled since it was last enabled.
+  float travelled() const { return travelled_; }
+
+  /// Casts from `origin` along unit `direction` up to `maxDistance`, skipping colliders of
+  /// `ignore` and its children (and of `self`); sends "ApplyDamage" with `pack` to the first
+  /// other one. True on a hit, with its point in `hitPoint`. Ray launchers use this too.
+  static bool strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
+                     const engine::GameObject* ignore, const engine::GameObject* self,
+                     const DamagePack& pack, int layerMask, engine::Vec3& hitPoint);
+
+ protected:
+  /// Starts the travel and the lifetime over.
+  void onEnable() override;
+  /// Moves and hits.
+  void onPhysicsTick() override;
+
+ private:
+  void finish();
+
+  float travelled_ = 0;
+  float age_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace platform

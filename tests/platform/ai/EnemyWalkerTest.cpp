@@ -1,0 +1,128 @@
+// The enemy on foot: it walks to the nearest active player and stops short, fires its weapon
+// only within range (its ray damaging the player), stands still with no target, and finds a new
+// one when its target goes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/BoxCollider.h"
+#include "engine/EngineTypes.h"
+#include "engine/Physics.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Runtime.h"
+#include "engine/TypeRegistry.h"
+#include "platform/ai/EnemyWalker.h"
+#include "platform/shooter/ShooterController.h"
+#include "platform/weapons/WeaponLauncher.h"
+#include "platform/weapons/WeaponTypes.h"
+
+namespace platform {
+namespace {
+
+using engine::Vec3;
+
+class EnemyWalkerTest : public testing::Test {
+ protected:
+  EnemyWalkerTest() {
+    engine::registerEngineTypes();
+    engine::registerPhysicsTypes();
+    registerWeaponTypes();
+    engine::TypeRegistry::get().install(rt);
+    enemy = &rt.createObject("Enemy");
+    enemy->transform().setPosition({0, 1, 0});
+    // Facing away from the players, so it has to turn.
+    enemy->transform().setEulerAngles({0, 180, 0});
+    walker = &enemy->addComponent<EnemyWalker>();
+    walker->speed = 5;
+    walker->turnSpeed = 360;
+    walker->stopDistance = 3;
+    walker->attackRange = 10;
+  }
+
+  engine::GameObject& player(const char* name, Vec3 at) {
+    auto& p = rt.createObject(name);
+    p.setTag("Player");
+    p.transform().setPosition(at);
+    p.addComponent<engine::BoxCollider>().setSize({1, 2, 1});
+    return p;
+  }
+  void seconds(float s) {
+    for (int i = 0; i < static_cast<int>(std::lround(s / 0.05f)); ++i) rt.runFrame(0.05f);
+  }
+  float heading() const {
+    Vec3 f = enemy->transform().forward();
+    return std::atan2(f.x, f.z) * engine::kRadToDeg;
+  }
+
+  engine::Runtime rt;
+  engine::PhysicsWorld world{rt};
+  engine::GameObject* enemy;
+  EnemyWalker* walker;
+};
+
+TEST_F(EnemyWalkerTest, WalksToTheNearestPlayerAndStopsShort) {
+  player("Far", {0, 1, 40});
+  auto& near = player("Near", {0, 1, 20});
+  seconds(1);
+  EXPECT_EQ(walker->target(), &near);
+  EXPECT_NEAR(enemy->transform().position().z, 5, 0.01);
+  EXPECT_NEAR(heading(), 0, 0.01);
+  EXPECT_EQ(enemy->transform().position().y, 1) << "walks on the ground";
+  seconds(5);
+  EXPECT_NEAR(enemy->transform().position().z, 17, 1e-3);
+  seconds(1);
+  EXPECT_NEAR(enemy->transform().position().z, 17, 1e-3) << "stays put at stopDistance";
+}
+
+TEST_F(EnemyWalkerTest, FiresOnlyInRangeAndItsRayHurtsThePlayer) {
+  auto& p = player("Player", {0, 1, 20});
+  auto& health = p.addComponent<ShooterController>();
+  auto& gun = enemy->addComponent<WeaponLauncher>();
+  Launcher ray;
+  ray.isRay = true;
+  ray.damage = 10;
+  ray.fireInterval = 0.5f;
+  ray.ammo = 0;
+  gun.launchers = {ray};
+
+  // 20 m away at 5 m/s: out of range for the first two seconds.
+  seconds(1.9f);
+  EXPECT_EQ(gun.launches(), 0);
+  seconds(0.3f);
+  EXPECT_EQ(gun.launches(), 1);
+  EXPECT_EQ(gun.aimTarget.get(), &p);
+  seconds(1);
+  EXPECT_EQ(gun.launches(), 3);
+  EXPECT_FLOAT_EQ(health.health, 70);
+}
+
+TEST_F(EnemyWalkerTest, StandsStillWithoutATargetAndRetargetsWhenItGoes) {
+  auto& hidden = player("Hidden", {0, 1, 10});
+  hidden.setActive(false);
+  auto& untagged = rt.createObject("Bystander");
+  untagged.transform().setPosition({0, 1, 8});
+  seconds(1);
+  EXPECT_EQ(walker->target(), nullptr);
+  EXPECT_EQ(enemy->transform().position(), Vec3(0, 1, 0));
+  EXPECT_NEAR(std::fabs(heading()), 180, 0.01);
+
+  auto& first = player("First", {10, 1, 0});
+  seconds(0.5f);
+  EXPECT_EQ(walker->target(), &first);
+  EXPECT_GT(enemy->transform().position().x, 0);
+
+  // The target's form is put away: the other player, now active, is hunted.
+  first.setActive(false);
+  hidden.setActive(true);
+  seconds(0.5f);
+  EXPECT_EQ(walker->target(), &hidden);
+  rt.destroy(&hidden);
+  seconds(0.5f);
+  EXPECT_EQ(walker->target(), nullptr);
+  Vec3 at = enemy->transform().position();
+  seconds(1);
+  EXPECT_EQ(enemy->transform().position(), at);
+}
+
+}  // namespace
+}  // namespace platform

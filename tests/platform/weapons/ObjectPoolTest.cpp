@@ -1,0 +1,115 @@
+// The object pool: reuse of handed-back clones per template, clones destroyed elsewhere
+// forgotten, the published shared pool, and release to the pool that made a clone.
+#include <gtest/gtest.h>
+
+#include "engine/Runtime.h"
+#include "platform/weapons/ObjectPool.h"
+#include "platform/weapons/Poolable.h"
+
+namespace platform {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+class ObjectPoolTest : public testing::Test {
+ protected:
+  ObjectPoolTest() {
+    pool = &rt.createObject("Pool").addComponent<ObjectPool>();
+    for (auto* t : {&bullet, &spark}) {
+      *t = &rt.createObject(t == &bullet ? "Bullet" : "Spark");
+      (*t)->addComponent<Poolable>();
+      (*t)->setActive(false);
+    }
+  }
+
+  engine::Runtime rt;
+  ObjectPool* pool;
+  engine::GameObject* bullet;
+  engine::GameObject* spark;
+};
+
+TEST_F(ObjectPoolTest, ReusesOnlyHandedBackClonesOfTheSameTemplate) {
+  engine::GameObject* a = pool->spawn(*bullet, {1, 2, 3}, Quat::euler(0, 90, 0));
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->activeInHierarchy());
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(a->transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(a->getComponent<Poolable>()->pool(), pool);
+  EXPECT_EQ(a->getComponent<Poolable>()->prefab(), bullet);
+  EXPECT_FALSE(bullet->activeSelf()) << "the template stays as it was";
+
+  // A live clone is not handed out twice.
+  engine::GameObject* b = pool->spawn(*bullet, {}, {});
+  EXPECT_NE(a, b);
+
+  pool->despawn(*a);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(pool->freeCount(), 1);
+  // Another template does not take the free clone.
+  engine::GameObject* s = pool->spawn(*spark, {}, {});
+  EXPECT_NE(s, a);
+  // The same template does, at the new place.
+  EXPECT_EQ(pool->spawn(*bullet, {0, 0, 9}, {}), a);
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_EQ(a->transform().position(), Vec3(0, 0, 9));
+  EXPECT_EQ(pool->pooledCount(), 3);
+  EXPECT_EQ(pool->freeCount(), 0);
+
+  // A clone deactivated by other code is not handed out.
+  b->setActive(false);
+  EXPECT_NE(pool->spawn(*bullet, {}, {}), b);
+}
+
+TEST_F(ObjectPoolTest, ForgetsClonesDestroyedElsewhere) {
+  engine::GameObject* a = pool->spawn(*bullet, {}, {});
+  pool->despawn(*a);
+  rt.destroy(a);
+  rt.runFrame(1.0f / 60);
+  engine::GameObject* b = pool->spawn(*bullet, {}, {});
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->activeSelf());
+  EXPECT_EQ(pool->pooledCount(), 1);
+}
+
+TEST_F(ObjectPoolTest, PublishesTheFirstPoolAliveAndReleasesToTheMaker) {
+  EXPECT_EQ(ObjectPool::main.get(), pool);
+  auto& second = rt.createObject("Second").addComponent<ObjectPool>();
+  EXPECT_EQ(ObjectPool::main.get(), pool);
+
+  // A clone of the second pool goes back to it, not to the shared one.
+  engine::GameObject* mine = second.spawn(*bullet, {}, {});
+  ObjectPool::release(*mine);
+  EXPECT_EQ(second.freeCount(), 1);
+  EXPECT_EQ(pool->freeCount(), 0);
+
+  // Poolable templates go through the shared pool; others are cloned and destroyed.
+  auto& plain = rt.createObject("Plain");
+  plain.setActive(false);
+  engine::GameObject* pooled = ObjectPool::spawnOrClone(*bullet, {}, {});
+  engine::GameObject* cloned = ObjectPool::spawnOrClone(plain, {}, {});
+  ASSERT_TRUE(pooled && cloned);
+  EXPECT_TRUE(cloned->activeSelf());
+  engine::Handle<engine::GameObject> clonedHandle = cloned;
+  ObjectPool::release(*pooled);
+  ObjectPool::release(*cloned);
+  rt.runFrame(1.0f / 60);
+  EXPECT_EQ(pool->freeCount(), 1);
+  EXPECT_FALSE(clonedHandle);
+
+  rt.destroy(&pool->gameObject());
+  rt.runFrame(1.0f / 60);
+  EXPECT_FALSE(ObjectPool::main);
+  auto& third = rt.createObject("Third").addComponent<ObjectPool>();
+  EXPECT_EQ(ObjectPool::main.get(), &third);
+}
+
+TEST_F(ObjectPoolTest, APoolKeepsItsOwnObject) {
+  engine::GameObject& enemy = pool->gameObject();
+  pool->despawn(enemy);
+  EXPECT_FALSE(enemy.activeSelf());
+  EXPECT_EQ(pool->freeCount(), 1);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,215 @@
+// Shots that hit: a projectile or a ray delivers "ApplyDamage" with the launcher's pack to a
+// receiver registered with that operation, passes through its owner's colliders, ends at its
+// range, and goes back to its pool or is destroyed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/EngineTypes.h"
+#include "engine/Physics.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Runtime.h"
+#include "engine/SphereCollider.h"
+#include "engine/TypeRegistry.h"
+#include "platform/weapons/ObjectPool.h"
+#include "platform/weapons/Poolable.h"
+#include "platform/weapons/Projectile.h"
+#include "platform/weapons/WeaponLauncher.h"
+#include "platform/weapons/WeaponTypes.h"
+
+namespace platform {
+namespace {
+
+using engine::Vec3;
+
+/// A receiver as the game writes one: an operation "ApplyDamage" taking the pack by value.
+class Target : public engine::Behaviour {
+ public:
+  std::vector<DamagePack> hits;
+  void ApplyDamage(DamagePack pack) { hits.push_back(pack); }
+  static void registerType(engine::TypeBuilder<Target>& t) {
+    t.operation("ApplyDamage", &Target::ApplyDamage);
+  }
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<Target>(*this);
+  }
+};
+
+/// The same taking it by const reference.
+class RefTarget : public engine::Behaviour {
+ public:
+  std::vector<DamagePack> hits;
+  void ApplyDamage(const DamagePack& pack) { hits.push_back(pack); }
+  static void registerType(engine::TypeBuilder<RefTarget>& t) {
+    t.operation("ApplyDamage", &RefTarget::ApplyDamage);
+  }
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<RefTarget>(*this);
+  }
+};
+
+/// A shooter at the origin facing +Z, with its own body and a shield in front of its muzzle, and
+/// a target 10 m ahead.
+class ProjectileTest : public testing::Test {
+ protected:
+  ProjectileTest() {
+    engine::registerEngineTypes();
+    engine::registerPhysicsTypes();
+    registerWeaponTypes();
+    engine::TypeRegistry::get().add<Target>("WeaponsTestTarget", &Target::registerType);
+    engine::TypeRegistry::get().add<RefTarget>("WeaponsTestRefTarget", &RefTarget::registerType);
+    engine::TypeRegistry::get().install(rt);
+
+    shooter = &rt.createObject("Shooter");
+    shooter->transform().setPosition({0, 1, 0});
+    shooter->addComponent<engine::BoxCollider>();
+    shooterHits = &shooter->addComponent<Target>();
+    auto& shield = rt.createObject("Shield", shooter);
+    shield.transform().setLocalPosition({0, 0, 2});
+    shield.addComponent<engine::BoxCollider>().setSize({3, 3, 0.5f});
+    shieldHits = &shield.addComponent<Target>();
+    weapon = &shooter->addComponent<WeaponLauncher>();
+
+    target = &rt.createObject("Target");
+    target->transform().setPosition({0, 1, 10});
+    target->addComponent<engine::BoxCollider>().setSize({2, 2, 2});
+    targetHits = &target->addComponent<Target>();
+    targetRefHits = &target->addComponent<RefTarget>();
+
+    bullet = &rt.createObject("Bullet");
+    bullet->addComponent<Projectile>();
+    bullet->setActive(false);
+
+    Launcher l;
+    l.projectile = bullet;
+    l.damage = 25;
+    l.speed = 50;
+    l.range = 100;
+    l.fireInterval = 0;
+    l.ammo = 0;
+    weapon->launchers = {l};
+  }
+
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) rt.runFrame(engine::Runtime::kFixedDelta);
+  }
+  /// Live clones of the bullet template (the template itself excluded).
+  std::vector<Projectile*> liveShots() const {
+    std::vector<Projectile*> out;
+    for (Projectile* p : rt.findObjectsOfType<Projectile>())
+      if (&p->gameObject() != bullet) out.push_back(p);
+    return out;
+  }
+
+  engine::Runtime rt;
+  engine::PhysicsWorld world{rt};
+  engine::GameObject* shooter;
+  engine::GameObject* target;
+  engine::GameObject* bullet;
+  WeaponLauncher* weapon;
+  Target* shooterHits;
+  Target* shieldHits;
+  Target* targetHits;
+  RefTarget* targetRefHits;
+};
+
+TEST_F(ProjectileTest, AHitDeliversThePackAndNeverTheOwner) {
+  rt.runFrame(engine::Runtime::kFixedDelta);
+  ASSERT_TRUE(weapon->Launch());
+  std::vector<Projectile*> shots = liveShots();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0]->damage, 25);
+  EXPECT_EQ(shots[0]->owner.get(), shooter);
+  engine::Handle<engine::GameObject> shot = &shots[0]->gameObject();
+
+  // 50 m/s: 1 m per tick; the target's face is 9 m ahead, where a tick's segment ends.
+  ticks(12);
+  ASSERT_EQ(targetHits->hits.size(), 1u);
+  EXPECT_EQ(targetHits->hits[0].Damage, 25);
+  EXPECT_EQ(targetHits->hits[0].Owner.get(), shooter);
+  ASSERT_EQ(targetRefHits->hits.size(), 1u) << "a receiver taking a const reference hears it too";
+  EXPECT_EQ(targetRefHits->hits[0].Damage, 25);
+  EXPECT_TRUE(shooterHits->hits.empty());
+  EXPECT_TRUE(shieldHits->hits.empty()) << "the owner's child collider is passed through";
+  EXPECT_FALSE(shot) << "a template without Poolable is cloned and destroyed";
+
+  ticks(10);
+  EXPECT_EQ(targetHits->hits.size(), 1u) << "one shot, one hit";
+}
+
+TEST_F(ProjectileTest, ARayHitsAtOnceAndPassesThroughTheOwner) {
+  weapon->launchers[0].isRay = true;
+  weapon->launchers[0].range = 20;
+  rt.runFrame(engine::Runtime::kFixedDelta);
+  ASSERT_TRUE(weapon->Launch());
+  ASSERT_EQ(targetRefHits->hits.size(), 1u);
+  EXPECT_EQ(targetRefHits->hits[0].Damage, 25);
+  EXPECT_EQ(targetRefHits->hits[0].Owner.get(), shooter);
+  EXPECT_TRUE(shieldHits->hits.empty());
+  EXPECT_TRUE(liveShots().empty()) << "a ray spawns no projectile";
+
+  // Out of reach of the ray: nothing is hit.
+  weapon->launchers[0].range = 5;
+  rt.runFrame(engine::Runtime::kFixedDelta);
+  ASSERT_TRUE(weapon->Launch());
+  EXPECT_EQ(targetRefHits->hits.size(), 1u);
+}
+
+TEST_F(ProjectileTest, ShotsEndAtTheirRangeAndGoBackToTheirPool) {
+  struct Case {
+    const char* name;
+    bool poolable;
+    bool pool;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"poolable with a shared pool", true, true, true},
+      {"poolable without a pool", true, false, false},
+      {"not poolable", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.poolable && !bullet->getComponent<Poolable>()) bullet->addComponent<Poolable>();
+    if (!c.poolable && bullet->getComponent<Poolable>()) {
+      rt.destroy(bullet->getComponent<Poolable>());
+    }
+    engine::GameObject* poolObject = nullptr;
+    if (c.pool) {
+      poolObject = &rt.createObject("Pool");
+      poolObject->addComponent<ObjectPool>();
+    }
+    rt.runFrame(engine::Runtime::kFixedDelta);
+
+    // Aim away from the target: 5 m of range is 5 ticks at 1 m per tick.
+    weapon->launchers[0].range = 5;
+    shooter->transform().setRotation(engine::Quat::euler(0, 180, 0));
+    ASSERT_TRUE(weapon->Launch());
+    ASSERT_EQ(liveShots().size(), 1u);
+    engine::Handle<engine::GameObject> shot = &liveShots()[0]->gameObject();
+    ticks(4);
+    EXPECT_TRUE(shot && shot->activeSelf());
+    ticks(1);
+    EXPECT_EQ(static_cast<bool>(shot), c.kept);
+    if (c.kept) {
+      EXPECT_FALSE(shot->activeSelf());
+      EXPECT_NEAR(shot->transform().position().z, -5, 1e-3);
+      // The next shot reuses it, starting its travel over from the muzzle.
+      ASSERT_TRUE(weapon->Launch());
+      EXPECT_TRUE(shot->activeSelf());
+      EXPECT_EQ(shot->getComponent<Projectile>()->travelled(), 0);
+      EXPECT_NEAR(shot->transform().position().z, 0, 1e-4);
+      ticks(6);
+    }
+    EXPECT_TRUE(liveShots().empty());
+    EXPECT_TRUE(targetHits->hits.empty());
+    if (poolObject) rt.destroy(poolObject);
+    shooter->transform().setRotation({});
+    rt.runFrame(engine::Runtime::kFixedDelta);
+  }
+}
+
+}  // namespace
+}  // namespace platform
