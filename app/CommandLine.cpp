@@ -38,14 +38,17 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
       cl.error = std::string(flag) + " needs a value";
       return std::nullopt;
     };
-    if ((flag == "--headless" || flag == "--help" || flag == "-h") && inlineValue) {
+    if ((flag == "--headless" || flag == "--demo" || flag == "--help" || flag == "-h") &&
+        inlineValue) {
       cl.error = std::string(flag) + " takes no value";
     } else if (flag == "--headless") {
       cl.headless = true;
+    } else if (flag == "--demo") {
+      cl.demo = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--scenario" || flag == "--settings" || flag == "--log" ||
-               flag == "--content" || flag == "--screenshot") {
+               flag == "--content" || flag == "--screenshot" || flag == "--scenario-prelude") {
       auto v = value();
       if (!v) break;
       if (v->empty()) {
@@ -58,6 +61,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
         cl.log = std::string(*v);
       } else if (flag == "--screenshot") {
         cl.screenshot = std::string(*v);
+      } else if (flag == "--scenario-prelude") {
+        cl.preludes.emplace_back(*v);
       } else {
         cl.content = std::string(*v);
       }
@@ -89,20 +94,34 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
     cl.error =
         "--seconds and --frames do not go with --scenario (the script decides how long "
         "it runs)";
+  if (cl.ok() && cl.demo &&
+      (!cl.scenario.empty() || !cl.screenshot.empty() || cl.seconds || cl.frames ||
+       !cl.preludes.empty()))
+    cl.error =
+        "--demo plays on its own: not with --scenario, --scenario-prelude, --screenshot, "
+        "--seconds or --frames";
+  if (cl.ok() && !cl.preludes.empty() && (cl.headless || !cl.scenario.empty()))
+    cl.error = "--scenario-prelude needs the window: not with --headless or --scenario";
   return cl;
 }
 
 std::string CommandLine::usage() {
-  return "usage: robots [--headless] [--scenario FILE] [--seconds S | --frames N]\n"
-         "              [--screenshot FILE]\n"
+  return "usage: robots [--headless | --demo] [--scenario FILE] [--seconds S | --frames N]\n"
+         "              [--screenshot FILE] [--scenario-prelude FILE]\n"
          "              [--settings PATH] [--log PATH] [--content DIR]\n"
          "\n"
          "Starts the game at build index 0 of the content catalogue.\n"
          "\n"
          "  --headless         no window; fixed frame step of 1/60 s (also when there is no\n"
          "                     display)\n"
+         "  --demo             play the built-in demo headless and say what happens (what a\n"
+         "                     plain run does when there is no display)\n"
          "  --screenshot FILE  after --frames N frames (default 1) write a PNG of the window\n"
          "                     and quit (drawn offscreen when there is no display)\n"
+         "  --scenario-prelude FILE\n"
+         "                     run a scenario script headless first, then open the window on\n"
+         "                     the state it left (for screenshots of a scene in play); may\n"
+         "                     be given more than once (run in order)\n"
          "  --scenario FILE    run a scenario script; exit 0 when every expectation held,\n"
          "                     1 when one failed, 2 when the script cannot run\n"
          "  --seconds S        run S seconds, then quit cleanly\n"

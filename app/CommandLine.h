@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -12,6 +13,12 @@ namespace app {
 struct CommandLine {
   /// `--headless`: no window, fixed frame step.
   bool headless = false;
+  /// `--demo`: play the built-in demo headless (also what a plain run does without a display).
+  bool demo = false;
+  /// `--scenario-prelude FILE` (repeatable): scripts run headless, in order, before the window
+  /// opens (to bring the game to the scene and state a screenshot shows); the window then goes
+  /// on from there.
+  std::vector<std::string> preludes;
   /// `--screenshot FILE`: write a PNG of the window after `--frames` frames (default 1), then
   /// quit; without a display the window is drawn offscreen.
   std::string screenshot;

@@ -5,12 +5,15 @@
 #include "core/CoreTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/TypeRegistry.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/PlatformCommands.h"
 #include "platform/PlatformTypes.h"
 #include "platform/car/CarTypes.h"
+#include "platform/weapons/WeaponTypes.h"
 #include "play/PlayTypes.h"
+#include "transform/TransformTypes.h"
 
 namespace app {
 
@@ -20,8 +23,10 @@ void registerAllTypes() {
   engine::registerPhysicsTypes();
   platform::registerPlatformTypes();
   platform::registerPhysicsPlatformTypes();
+  platform::registerWeaponTypes();
   // The game's subsystems, each after those it builds on.
   game::registerCoreTypes();
+  game::registerTransformTypes();
   game::registerPlayTypes();
   game::registerFrontendTypes();
   engine::TypeRegistry::get().add<Probe>("Probe", &Probe::registerType);
@@ -30,7 +35,14 @@ void registerAllTypes() {
 void registerScenarioServices(ScenarioServices& services) {
   for (const platform::PlatformCommand& command : platform::platformCommands())
     services.add(command.name, command.handler);
-  // Still to come: `clock` (the daily calendar's wall clock) and `random-seed`.
+  services.add("random-seed",
+               [](engine::Runtime&, std::span<const engine::Value> args) -> engine::Status {
+                 if (args.size() != 1 || args[0].kind() != engine::Value::Kind::Int)
+                   return engine::Status::fail("expected random-seed N");
+                 engine::Random::seed(static_cast<std::uint32_t>(args[0].asInt()));
+                 return {};
+               });
+  // Still to come: `clock` (the daily calendar's wall clock).
 }
 
 }  // namespace app

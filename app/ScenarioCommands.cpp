@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Comparison.h"
+#include "app/PlayerClick.h"
 #include "app/ScenarioDriver.h"
 #include "app/ValueText.h"
 #include "engine/Button.h"
@@ -263,19 +264,8 @@ ScenarioOutcome ScenarioDriver::objectCommand(const Command& c) {
       engine::Button* button = nullptr;
       if (target->kind == Target::Kind::Value)
         button = dynamic_cast<engine::Button*>(target->value.asRef());
-      if (!button) button = o.getComponent<engine::Button>();
-      if (!button)
-        return error(c, "cannot click " + c.chain.text + ": " + o.path() + " has no Button");
-      if (!o.activeInHierarchy())
-        return error(c, "cannot click " + c.chain.text + ": " + o.path() +
-                            " is not active in the hierarchy");
-      if (!button->enabled())
-        return error(c, "cannot click " + c.chain.text + ": its Button is disabled");
-      if (!button->interactable())
-        return error(c, "cannot click " + c.chain.text + ": its Button is not interactable");
-      button->pointerPress();
-      button->pointerRelease();
-      button->click();
+      if (auto refused = clickAsPlayer(o, button))
+        return error(c, "cannot click " + c.chain.text + ": " + *refused);
       return ok();
     }
   }

@@ -20,6 +20,12 @@ ScenarioOutcome ScenarioDriver::run(std::string_view text, std::string file) {
   return run(ScenarioScript::parse(text, std::move(file)));
 }
 
+Expected<engine::Value> ScenarioDriver::read(std::string_view value) {
+  ScenarioScript script = ScenarioScript::parse("let value = " + std::string(value), "read");
+  if (!script.ok() || script.commands().size() != 1) return scriptError(script.error());
+  return eval_.value(script.commands().front().value);
+}
+
 ScenarioOutcome ScenarioDriver::run(const ScenarioScript& script) {
   if (!script.ok()) return {2, script.error()};
   file_ = script.file();

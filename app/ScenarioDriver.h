@@ -73,6 +73,9 @@ class ScenarioDriver {
   ScenarioOutcome run(const ScenarioScript& script);
   /// Parses and runs `text`; `file` names it in messages.
   ScenarioOutcome run(std::string_view text, std::string file);
+  /// What a value as a script writes it (`ScoreManager.Score`, `count DamageManager` is not one)
+  /// reads now, or why it cannot be read; runs no frame.
+  Expected<engine::Value> read(std::string_view value);
 
  private:
   ScenarioOutcome execute(const Command& c);

@@ -1,12 +1,15 @@
 // The `robots` executable: reads the flags, registers the classes, opens the content, sets up
 // the runtime's settings and log, and runs the game headless, or a scenario script against it.
-// With a display (and neither --headless nor a scenario) the game runs in a window; without one
-// it says so in one log line and runs headless.
+// With a display (and neither --headless, --demo nor a scenario) the game runs in a window;
+// without one a plain run plays the built-in demo headless (a run with --seconds or --frames
+// runs the game headless instead), saying so in one log line.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Demo.h"
 #include "app/HeadlessRunner.h"
 #include "app/Registration.h"
 #include "app/ScenarioDriver.h"
@@ -29,8 +32,9 @@ namespace {
 
 std::unique_ptr<engine::Settings> makeSettings(const app::CommandLine& cl) {
   if (cl.settings) return std::make_unique<engine::Settings>(*cl.settings);
-  // Each scenario starts from an empty store, as a fresh install does.
-  if (!cl.scenario.empty()) return std::make_unique<engine::Settings>();
+  // Each scenario and demo starts from an empty store, as a fresh install does, and leaves the
+  // player's own store alone.
+  if (!cl.scenario.empty() || cl.demo) return std::make_unique<engine::Settings>();
   std::string path = engine::Settings::defaultPath();
   if (path.empty()) {
     engine::log("robots: no data directory (HOME is not set); stored settings stay in memory");
@@ -64,12 +68,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "robots: cannot open the log file '%s'\n", cl.log.c_str());
     return 2;
   }
-  app::ScenarioScript script;
-  if (!cl.scenario.empty()) {
-    script = app::ScenarioScript::load(cl.scenario);
-    if (!script.ok()) {
-      std::fprintf(stderr, "%s\n", script.error().c_str());
+  std::vector<app::ScenarioScript> scripts;
+  for (const std::string& file :
+       cl.scenario.empty() ? cl.preludes : std::vector<std::string>{cl.scenario}) {
+    scripts.push_back(app::ScenarioScript::load(file));
+    if (!scripts.back().ok()) {
+      std::fprintf(stderr, "%s\n", scripts.back().error().c_str());
       return 2;
+    }
+  }
+
+  // Where there is no screen, a plain run shows what the game does in the demo's lines.
+  bool offscreen = false;
+  if (cl.scenario.empty() && !cl.headless && !cl.demo && !app::displayAvailable()) {
+    if (!cl.screenshot.empty() || !cl.preludes.empty()) {
+      offscreen = true;  // a screenshot needs no screen
+    } else if (cl.seconds || cl.frames) {
+      engine::log("robots: no display; running headless");
+      cl.headless = true;
+    } else {
+      engine::log("robots: no display; playing the built-in demo");
+      cl.demo = true;
     }
   }
 
@@ -91,38 +110,45 @@ int main(int argc, char** argv) {
   platform::loadPlatformContent(cl.content);
   AttachedServices services(runtime);
 
-  app::HeadlessRunner runner(runtime, app::HeadlessRunner::terminalFor(stdout));
+  // The demo's lines own the terminal: no load progress line between them.
+  app::HeadlessRunner runner(runtime, cl.demo ? nullptr : app::HeadlessRunner::terminalFor(stdout));
   runner.useCatalogue(content.catalogue());
   app::HeadlessRunner::installSignalHandlers();
 
+  if (cl.demo) {
+    app::Demo demo(runtime, stdout);
+    demo.setFrameRunner([&runner](float step) { runner.runFrame(step); });
+    demo.setStopCheck(&app::HeadlessRunner::stopRequested);
+    return demo.run();
+  }
+
   if (cl.scenario.empty() && !cl.headless) {
-    bool offscreen = false;
-    if (!app::displayAvailable()) {
-      if (cl.screenshot.empty()) {
-        engine::log("robots: no display; running headless");
-        cl.headless = true;
-      } else {
-        offscreen = true;  // a screenshot needs no screen
+    if (offscreen) app::chooseVideoDriver(true);
+    app::WindowOptions o;
+    o.offscreen = offscreen;
+    o.screenshotPath = cl.screenshot;
+    if (!cl.screenshot.empty())
+      o.screenshotFrames = static_cast<int>(cl.frames.value_or(1));
+    else if (cl.frames)
+      o.frameLimit = *cl.frames;
+    else if (cl.seconds)
+      o.frameLimit = static_cast<std::uint64_t>(*cl.seconds * o.maxFps);
+    o.stopRequested = &app::HeadlessRunner::stopRequested;
+    if (scripts.empty()) runtime.loadScene(0);
+    app::ScenarioDriver driver(runtime);
+    driver.setFrameRunner([&runner](float step) { runner.runFrame(step); });
+    driver.setStopCheck(&app::HeadlessRunner::stopRequested);
+    for (const app::ScenarioScript& prelude : scripts) {
+      app::ScenarioOutcome outcome = driver.run(prelude);
+      if (outcome.exitCode != 0) {
+        std::fprintf(stderr, "%s\n", outcome.message.c_str());
+        runtime.applicationQuit();
+        return outcome.exitCode;
       }
     }
-    if (!cl.headless) {
-      if (offscreen) app::chooseVideoDriver(true);
-      app::WindowOptions o;
-      o.offscreen = offscreen;
-      o.screenshotPath = cl.screenshot;
-      if (!cl.screenshot.empty())
-        o.screenshotFrames = static_cast<int>(cl.frames.value_or(1));
-      else if (cl.frames)
-        o.frameLimit = *cl.frames;
-      else if (cl.seconds)
-        o.frameLimit = static_cast<std::uint64_t>(*cl.seconds * o.maxFps);
-      o.stopRequested = &app::HeadlessRunner::stopRequested;
-      runtime.loadScene(0);
-      return app::runWindow(runtime, o);
-    }
-  } else {
-    engine::log("robots: running headless");
+    return app::runWindow(runtime, o);
   }
+  engine::log("robots: running headless");
 
   if (cl.scenario.empty()) {
     app::HeadlessRunner::Limits limits;
@@ -133,7 +159,7 @@ int main(int argc, char** argv) {
   app::ScenarioDriver driver(runtime);
   driver.setFrameRunner([&runner](float step) { runner.runFrame(step); });
   driver.setStopCheck(&app::HeadlessRunner::stopRequested);
-  app::ScenarioOutcome outcome = driver.run(script);
+  app::ScenarioOutcome outcome = driver.run(scripts.front());
   // A signal ends the game as a quit does, whatever the script had still to do.
   if (app::HeadlessRunner::stopRequested()) runtime.applicationQuit();
   if (outcome.exitCode != 0) std::fprintf(stderr, "%s\n", outcome.message.c_str());

@@ -5,7 +5,9 @@
 
 namespace game {
 
-/// Registers GameManager, LevelManager, ScoreManager, Loading and PlayerDeathHook.
+/// Registers the level's life (GameManager, LevelManager, ScoreManager, Loading,
+/// PlayerDeathHook), missions and enemies (MissionAI, Mission, EnemiesSpawner, DamageManager,
+/// EnemyDestroyer, vCashPickup, Levefour) and the objective zones.
 void registerPlayTypes();
 
 }  // namespace game

@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace app {
 
 void chooseVideoDriver(bool offscreen) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : "x11,wayland");
+  // Wayland only where a compositor is named: probing for one without it prints an error of
+  // libwayland's own on the terminal.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* real = wayland && *wayland ? "x11,wayland" : "x11";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : real);
 }
 
 bool displayAvailable() {

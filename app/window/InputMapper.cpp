@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/PlayerClick.h"
 #include "engine/Runtime.h"
 
 namespace app {
@@ -33,6 +34,22 @@ constexpr InputMapper::KeyBinding kBindings[] = {
     {Key::M, nullptr, "M"},
 };
 
+// The gameplay's on-screen buttons. The helicopter is on G because H taps the "H" attack.
+constexpr InputMapper::ButtonKey kButtonKeys[] = {
+    {Key::C, "C", "car", "SiitingCar", {"CarTrans"}, {"RobotCar"}},
+    {Key::B, "B", "bus", "SiitingCar", {"bustrans"}, {"RobotBus"}},
+    {Key::G, "G", "helicopter", "SiitingCar", {"helitrans"}, {"RobotHeli"}},
+    {Key::X, "X", "spider", "SiitingCar", {"SpiderTrans"}, {"RobotSpider"}},
+    {Key::R, "R", "robot", "SiitingCar", {"robotbutton"}, {"Robots"}},
+    {Key::F,
+     "F",
+     "get in/out",
+     "DriveVehicle",
+     {"button", "Caroutbutton"},
+     {"CarSitting", "CarOut"}},
+    {Key::Escape, "Esc", "pause", nullptr, {}, {"BtnPause", "BtnResume"}},
+};
+
 struct NamedKey {
   SDL_Keycode sdl;
   Key key;
@@ -51,6 +68,17 @@ constexpr NamedKey kNamedKeys[] = {
 
 std::span<const InputMapper::KeyBinding> InputMapper::bindings() {
   return kBindings;
+}
+
+std::span<const InputMapper::ButtonKey> InputMapper::buttonKeys() {
+  return kButtonKeys;
+}
+
+std::string InputMapper::helpLine() {
+  std::string line = "WASD/arrows move or drive";
+  for (const ButtonKey& b : kButtonKeys) line += std::string("   ") + b.keyName + " " + b.action;
+  line += "   mouse: buttons, fire";
+  return line;
 }
 
 std::optional<Key> InputMapper::engineKey(SDL_Keycode key) {
@@ -103,6 +131,27 @@ void InputMapper::key(SDL_Keycode sdlKey, bool down) {
     if (b.virtualButton && down) input.tapVirtual(b.virtualButton);
     if (b.touch) hold(b.touch, down);
   }
+  if (!down) return;
+  for (const ButtonKey& b : kButtonKeys)
+    if (b.key == *k && pressButton(b)) return;
+}
+
+bool InputMapper::pressButton(const ButtonKey& binding) {
+  if (binding.owner) {
+    for (const char* field : binding.fields) {
+      if (!field) break;
+      engine::GameObject* o = fieldObject(runtime_, binding.owner, field);
+      if (o && !clickAsPlayer(*o)) return true;
+    }
+  }
+  for (const char* operation : binding.wired) {
+    if (!operation) break;
+    if (engine::Button* b = findWiredButton(runtime_, operation)) {
+      clickAsPlayer(b->gameObject(), b);
+      return true;
+    }
+  }
+  return false;
 }
 
 void InputMapper::hold(const std::string& touch, bool down) {

@@ -8,6 +8,12 @@
 //    a touch-controls button or key held while the key is (the fire buttons "Fire1" on left ctrl
 //    and "Fire2" on left alt; the eight flight keys and the music key under their key names,
 //    "Space", "C", "W", "S", "A", "D", "Q", "E", "M"). Key repeats are ignored.
+//  - Button keys (`buttonKeys()`): a key press presses one on-screen button of the gameplay, the
+//    first of its candidates that a player could press now, through `clickAsPlayer` (so a hidden
+//    or non-interactable button is never pressed): the transformation buttons, the robot button,
+//    the street car's get-in / get-out button and pause / resume. A candidate is a field of a
+//    game behaviour that names the button's object (`SiitingCar.CarTrans`), or else the first
+//    button the scene wired to an operation (`BtnPause`).
 //  - Mouse: the left button is the primary pointer, its position in canvas units. A left press
 //    on the UI element under the pointer that takes it (`UiElements::pointerTargetAt`) presses a
 //    button (`pointerPress`) or starts dragging a slider or scroll bar; releasing calls
@@ -50,6 +56,21 @@ class InputMapper {
     /// Touch-controls button or key held while the key is, or null.
     const char* touch;
   };
+  /// A key that presses an on-screen button.
+  struct ButtonKey {
+    /// The key.
+    engine::Key key;
+    /// Its name in the help line.
+    const char* keyName;
+    /// What it does, for the help line.
+    const char* action;
+    /// The class whose published (or first live) behaviour names the buttons, or null.
+    const char* owner;
+    /// Fields of `owner` naming button objects, tried in order (null ends the list).
+    std::array<const char*, 2> fields;
+    /// Then: operations a scene-wired button calls, tried in order (null ends the list).
+    std::array<const char*, 2> wired;
+  };
   /// Mouse buttons, as SDL numbers them.
   enum class MouseButton {
     Left = SDL_BUTTON_LEFT,
@@ -59,6 +80,10 @@ class InputMapper {
 
   /// The binding table.
   static std::span<const KeyBinding> bindings();
+  /// The keys that press on-screen buttons.
+  static std::span<const ButtonKey> buttonKeys();
+  /// The controls in one short line, for the window's help text.
+  static std::string helpLine();
   /// The engine key of an SDL key, if it has one.
   static std::optional<engine::Key> engineKey(SDL_Keycode key);
 
@@ -83,6 +108,8 @@ class InputMapper {
 
  private:
   void hold(const std::string& touch, bool down);
+  /// Presses the first button of `binding` that a player could press now; true when one was.
+  bool pressButton(const ButtonKey& binding);
   void drag(engine::Vec2 canvas);
 
   engine::Runtime& runtime_;

@@ -5,12 +5,14 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <thread>
 #include <utility>
 
+#include "app/PlayerClick.h"
 #include "app/window/Display.h"
 #include "app/window/Gl.h"
 #include "app/window/Screenshot.h"
@@ -210,11 +212,29 @@ void WindowApp::renderFrame() {
   ImGui::NewFrame();
   ui_.collect(runtime_);
   uiRenderer_.draw(ui_, viewport_, *ImGui::GetBackgroundDrawList(), font_, input_.pointer());
+  drawHelp(*ImGui::GetBackgroundDrawList());
   adverts_.draw(*ImGui::GetForegroundDrawList(), font_, viewport_.windowWidth(),
                 viewport_.windowHeight());
   ImGui::Render();
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void WindowApp::drawHelp(ImDrawList& list) {
+  // Only where the keys have buttons to press: the gameplay scene's transformation controller.
+  if (!fieldObject(runtime_, "SiitingCar", "RobotPlayer")) return;
+  if (help_.empty()) help_ = InputMapper::helpLine();
+  // Small, and never wider than the window.
+  const float width = static_cast<float>(viewport_.windowWidth()) - 16;
+  float size = std::max(12.0f, static_cast<float>(viewport_.windowHeight()) / 48);
+  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, help_.c_str());
+  if (extent.x > width && extent.x > 0) {
+    size *= width / extent.x;
+    extent = font_->CalcTextSizeA(size, FLT_MAX, 0, help_.c_str());
+  }
+  const float x = 8, y = static_cast<float>(viewport_.windowHeight()) - extent.y - 6;
+  list.AddRectFilled({x - 4, y - 2}, {x + extent.x + 4, y + extent.y + 2}, IM_COL32(0, 0, 0, 110));
+  list.AddText(font_, size, {x, y}, IM_COL32(255, 255, 255, 230), help_.c_str());
 }
 
 void WindowApp::finish() {

@@ -2,7 +2,8 @@
 // The desktop window front end: an SDL window with an OpenGL 3.3 core context and Dear ImGui,
 // drawing the runtime's scene (`SceneRenderer`), its UI (`UiRenderer`) and the simulated advert
 // SDK's adverts (`AdvertOverlay`), mapping keyboard and mouse to the game's input
-// (`InputMapper`) and playing audio (`SdlAudioOutput`).
+// (`InputMapper`, whose key help it shows along the bottom in the gameplay scene) and playing
+// audio (`SdlAudioOutput`).
 //
 // Frame loop (`run`): window events, then `runtime.runFrame` with the real time since the last
 // frame (the runtime clamps long gaps), then the drawing; the loop sleeps so that it runs at most
@@ -31,6 +32,7 @@
 struct SDL_Window;
 struct ImFont;
 struct ImGuiContext;
+struct ImDrawList;
 
 namespace engine {
 class Runtime;
@@ -111,6 +113,8 @@ class WindowApp {
   void openAudio();
   void loadFont();
   void updateSize();
+  /// The key help line along the bottom of the window, in the gameplay scene.
+  void drawHelp(ImDrawList& list);
 
   engine::Runtime& runtime_;
   WindowOptions options_;
@@ -119,6 +123,7 @@ class WindowApp {
   ImGuiContext* imgui_ = nullptr;
   bool imguiSdl_ = false, imguiGl_ = false;
   ImFont* font_ = nullptr;
+  std::string help_;
   bool videoStarted_ = false, audioStarted_ = false;
   bool paused_ = false;
   int drawableWidth_ = 0, drawableHeight_ = 0;

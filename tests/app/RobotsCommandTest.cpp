@@ -47,6 +47,9 @@ TEST(CommandLine, ReadsEveryFlagInBothForms) {
   EXPECT_EQ(limits.content, "/default/content");
   EXPECT_FALSE(limits.settings.has_value());
   EXPECT_EQ(parse({"--frames", "120"}).frames, 120u);
+  EXPECT_TRUE(parse({"--demo", "--headless"}).demo);
+  EXPECT_EQ(parse({"--scenario-prelude", "a", "--scenario-prelude=b"}).preludes,
+            (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(parse({"--help"}).help);
 }
 
@@ -78,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--frames", "5", "--seconds", "1"}, "give --seconds or --frames, not both"},
         BadArgs{{"--scenario", "a", "--frames", "5"},
                 "--seconds and --frames do not go with --scenario (the script decides how long "
-                "it runs)"}));
+                "it runs)"},
+        BadArgs{{"--demo=yes"}, "--demo takes no value"},
+        BadArgs{{"--demo", "--frames", "5"},
+                "--demo plays on its own: not with --scenario, --scenario-prelude, --screenshot, "
+                "--seconds or --frames"},
+        BadArgs{{"--scenario-prelude", "a", "--headless"},
+                "--scenario-prelude needs the window: not with --headless or --scenario"}));
 
 // ---------------------------------------------------------------- load progress
 

@@ -724,6 +724,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"start\nexpect Scorer.tags == [\"A\"]",
                  "t.scenario:2: expected Scorer.tags == [\"A\"] \u2014 found [\"Player\"]"}));
 
+TEST_F(ScenarioDriverTest, ReadGivesAValueAsAScriptWritesItOrWhyNot) {
+  ASSERT_EQ(run("start\nset Scorer.score 7").exitCode, 0);
+  auto score = driver.read("Scorer.score");
+  ASSERT_TRUE(score.ok()) << score.error().reason;
+  EXPECT_EQ(score->asInt(), 7);
+  auto sum = driver.read("(Scorer.score + 1)");
+  ASSERT_TRUE(sum.ok()) << sum.error().reason;
+  EXPECT_EQ(sum->asInt(), 8);
+  EXPECT_FALSE(driver.read("Nobody.score").ok());
+  EXPECT_FALSE(driver.read("Scorer.score ==").ok()) << "not one value";
+}
+
 TEST_F(ScenarioDriverTest, StopsAtTheFirstFailedExpectation) {
   ScenarioOutcome r = run("start\nexpect Scorer.score == 1\nset Scorer.score 7");
   EXPECT_EQ(r.exitCode, 1);
@@ -802,7 +814,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect scene Nowhere", "no scene named 'Nowhere' in the catalogue"},
         ErrorCase{"ads interstitial ready", "'ads' is not available in this build"},
         ErrorCase{"clock advance 60", "'clock' is not available in this build"},
-        ErrorCase{"random-seed 7", "'random-seed' is not available in this build"},
         ErrorCase{"trigger enter /Zone /Canvas", "/Canvas has no Collider"},
         ErrorCase{"collision begin /Zone Scorer", "Scorer (/Game) has no Collider"},
         ErrorCase{"trigger enter /Nowhere \"Enemy\"", "no object at /Nowhere"},

@@ -1,0 +1,56 @@
+#include "app/PlayerClick.h"
+
+#include <vector>
+
+#include "app/ChainEval.h"
+
+namespace app {
+
+std::optional<std::string> clickAsPlayer(engine::GameObject& object, engine::Button* button) {
+  if (!button) button = object.getComponent<engine::Button>();
+  if (!button) return object.path() + " has no Button";
+  if (!object.activeInHierarchy()) return object.path() + " is not active in the hierarchy";
+  if (!button->enabled()) return "its Button is disabled";
+  if (!button->interactable()) return "its Button is not interactable";
+  button->pointerPress();
+  button->pointerRelease();
+  button->click();
+  return std::nullopt;
+}
+
+engine::GameObject* fieldObject(engine::Runtime& runtime, std::string_view owner,
+                                std::string_view field) {
+  Variables none;
+  ChainEval eval(runtime, none);
+  Chain chain;
+  chain.name = std::string(owner);
+  chain.text = chain.name + "." + std::string(field);
+  ChainStep step;
+  step.name = std::string(field);
+  chain.steps.push_back(std::move(step));
+  auto target = eval.chain(chain);
+  if (!target.ok() || target->kind != Target::Kind::Value) return nullptr;
+  engine::Object* ref = target->value.asRef();
+  if (auto* component = dynamic_cast<engine::Component*>(ref)) return &component->gameObject();
+  return dynamic_cast<engine::GameObject*>(ref);
+}
+
+bool pressable(const engine::Button& button) {
+  return button.gameObject().activeInHierarchy() && button.enabled() && button.interactable();
+}
+
+engine::Button* findWiredButton(engine::Runtime& runtime, std::string_view operation,
+                                std::optional<int> intArgument) {
+  std::vector<engine::Button*> buttons;
+  for (const auto& root : runtime.activeScene().roots())
+    root->getComponentsInChildren<engine::Button>(buttons);
+  for (engine::Button* b : buttons) {
+    if (!pressable(*b)) continue;
+    for (const engine::ButtonCall& call : b->onClickCalls)
+      if (call.operation == operation && (!intArgument || call.intArgument == *intArgument))
+        return b;
+  }
+  return nullptr;
+}
+
+}  // namespace app

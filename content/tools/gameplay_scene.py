@@ -1,0 +1,879 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene's city, player, vehicles and story levels.
+
+Run from the repository root:  python3 content/tools/gameplay_scene.py [--check ROBOTS]
+
+It rewrites content/scenes/GamePlayRobots.json (keeping the HUD, panels, GameManager and
+LevelManager objects already in the file), content/prefabs/{StreetCar,EnemyRobot,CashPickup}.json
+and content/assets/gameplay.json. With --check it loads the result with the given `robots`
+executable in a scratch copy of the content folder before writing, and writes nothing when the
+loader reports any problem (each one is listed).
+"""
+
+import argparse
+import copy
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENE = os.path.join(ROOT, "scenes", "GamePlayRobots.json")
+
+# Objects of the scene that this script does not own; kept as they are (two are patched).
+BASE_OBJECTS = ["Main Camera", "Ground", "Managers", "Canvas", "GameManager"]
+
+# --------------------------------------------------------------------------------------------
+# Small builders
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def comp(kind, enabled=None, **fields):
+    c = {"type": kind}
+    if enabled is not None:
+        c["enabled"] = enabled
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None, tag=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    if tag is not None:
+        o["tag"] = tag
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def shape(kind, material):
+    return comp("MeshRenderer", shape=kind, sharedMaterial={"asset": material})
+
+
+def box_solid(size=(1, 1, 1), center=(0, 0, 0)):
+    return comp("BoxCollider", size=list(size), center=list(center))
+
+
+def box_trigger(size=(1, 1, 1), center=(0, 0, 0)):
+    return comp("BoxCollider", isTrigger=True, size=list(size), center=list(center))
+
+
+def visual(name, kind, material, pos, scale, rot=None):
+    return obj(name, pos=pos, rot=rot, scale=scale, comps=[shape(kind, material)])
+
+
+def rect(x, y, w, h):
+    return comp("RectLayout", position=[x, y], size=[w, h])
+
+
+def label(text, x, y, w, h, size=24, name="Label"):
+    return obj(name, comps=[rect(x, y, w, h), comp("Text", text=text, fontSize=size)])
+
+
+def button(name, caption, x, y, target, operation, active=None, w=130, h=56, extra=None,
+           press=None, release=None):
+    calls = [] if operation is None else [{"target": ref(target), "operation": operation}]
+    fields = {"onClickCalls": calls}
+    # Press and release calls reach the button's own object (a hold state kept beside it).
+    if press is not None:
+        fields["onPressCalls"] = [{"target": {"ref": "."}, "operation": press}]
+    if release is not None:
+        fields["onReleaseCalls"] = [{"target": {"ref": "."}, "operation": release}]
+    comps = [rect(x, y, w, h), comp("Image", alpha=0.6), comp("Button", **fields)]
+    comps += extra or []
+    return obj(name, comps=comps, children=[label(caption, x, y, w, h, 22)], active=active)
+
+
+def prefab(name, inst_name, pos=None, rot=None, overrides=None, active=None):
+    o = {"prefab": name, "name": inst_name}
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def override(path, component, field, value):
+    return {"path": path, "component": component, "field": field, "value": value}
+
+
+# --------------------------------------------------------------------------------------------
+# Assets
+
+MATERIALS = {
+    "Grass": (0.32, 0.52, 0.30),
+    "Asphalt": (0.17, 0.17, 0.19),
+    "RoadLine": (0.92, 0.86, 0.35),
+    "Pavement": (0.58, 0.57, 0.55),
+    "BuildingConcrete": (0.62, 0.60, 0.58),
+    "BuildingBrick": (0.58, 0.32, 0.24),
+    "BuildingGlass": (0.36, 0.52, 0.66),
+    "BuildingSand": (0.80, 0.72, 0.52),
+    "Roof": (0.30, 0.30, 0.33),
+    "Water": (0.18, 0.38, 0.62),
+    "RobotBody": (0.20, 0.40, 0.90),
+    "RobotArmour": (0.85, 0.85, 0.90),
+    "RobotEye": (0.10, 0.95, 0.95),
+    "CarRed": (0.85, 0.12, 0.10),
+    "BusYellow": (0.95, 0.78, 0.10),
+    "HeliGreen": (0.25, 0.45, 0.22),
+    "SpiderPurple": (0.45, 0.20, 0.60),
+    "StreetCarBlue": (0.15, 0.35, 0.80),
+    "StreetCarWhite": (0.92, 0.92, 0.92),
+    "StreetCarOrange": (0.95, 0.50, 0.10),
+    "StreetCarBlack": (0.08, 0.08, 0.10),
+    "Tyre": (0.05, 0.05, 0.05),
+    "EnemyRed": (0.75, 0.10, 0.12),
+    "EnemyDark": (0.22, 0.05, 0.06),
+    "Wreck": (0.20, 0.18, 0.16),
+    "Cash": (0.98, 0.82, 0.15),
+    "Barricade": (0.90, 0.45, 0.10),
+    "DroneGrey": (0.45, 0.48, 0.52),
+    "Metal": (0.55, 0.56, 0.60),
+}
+# Translucent or glowing looks: the window draws names with these words blended.
+GLOW = {
+    "TransformGlow": (0.30, 0.95, 1.00, 0.8),
+    "ReverseGlow": (1.00, 0.65, 0.15, 0.8),
+    "BulletBright": (1.00, 0.95, 0.40, 1.0),
+    "EnemyBulletBright": (1.00, 0.25, 0.20, 1.0),
+    "FinishGlow": (0.20, 1.00, 0.35, 0.45),
+    "DangerTranslucent": (1.00, 0.15, 0.10, 0.35),
+    "CheckpointGlow": (0.30, 0.60, 1.00, 0.45),
+}
+
+
+def assets():
+    textures, materials = [], []
+    for name, rgb in MATERIALS.items():
+        materials.append({"name": name, "color": list(rgb)})
+    for name, rgba in GLOW.items():
+        textures.append({"name": name + "Tex", "width": 4, "height": 4, "color": list(rgba)})
+        materials.append({"name": name, "mainTexture": name + "Tex", "color": [1, 1, 1]})
+    return {
+        "textures": textures,
+        "materials": materials,
+        "audioClips": [{"name": "ImpactCrash", "length": 0.6}],
+    }
+
+
+# --------------------------------------------------------------------------------------------
+# Prefabs
+
+def street_car_prefab():
+    body = [
+        visual("Cabin", "box", "StreetCarWhite", (0, 1.35, -0.2), (1.7, 0.6, 2.2)),
+        visual("WheelFL", "cylinder", "Tyre", (-0.95, 0.35, 1.3), (0.7, 0.25, 0.7), (0, 0, 90)),
+        visual("WheelFR", "cylinder", "Tyre", (0.95, 0.35, 1.3), (0.7, 0.25, 0.7), (0, 0, 90)),
+        visual("WheelRL", "cylinder", "Tyre", (-0.95, 0.35, -1.3), (0.7, 0.25, 0.7), (0, 0, 90)),
+        visual("WheelRR", "cylinder", "Tyre", (0.95, 0.35, -1.3), (0.7, 0.25, 0.7), (0, 0, 90)),
+    ]
+    return obj(
+        "StreetCar",
+        comps=[
+            comp("Rigidbody", mass=1200, isKinematic=True),
+            box_solid((2, 1, 4.2), (0, 0.8, 0)),
+            # Wheel mounts sit above the ground when the car stands at its origin, so the
+            # wheels carry it on their springs and grip.
+            comp("CarController", mountHeight=0.7),
+        ],
+        children=[
+            # Child 0 is where the robot stands after getting out.
+            obj("ExitPoint", pos=(-2.5, 0, 0)),
+            obj("Body", pos=(0, 0.8, 0), scale=(2, 0.8, 4.2),
+                comps=[shape("box", "StreetCarBlue")]),
+            obj("Visuals", children=body),
+            obj("EntryZone", comps=[
+                box_trigger((5, 3, 6.5), (0, 1.2, 0)),
+                comp("DriveVehicle", car=ref("/StreetCar")),
+            ]),
+        ],
+    )
+
+
+def enemy_prefab():
+    return obj(
+        "EnemyRobot",
+        tag="Enemy",
+        comps=[
+            comp("Rigidbody", mass=80, isKinematic=True),
+            comp("CapsuleCollider", radius=0.5, height=2, center=[0, 1, 0]),
+            comp("DamageManager", HP=100, Scorevalue=40, Effect=ref("/EnemyRobot/Templates/Wreck")),
+            comp("WeaponLauncher", launchers=[{
+                "projectile": ref("/EnemyRobot/Templates/EnemyBullet"),
+                "fireInterval": 1.2, "ammo": 6, "reloadTime": 2.5, "damage": 5,
+                "speed": 30, "range": 40,
+            }], muzzle=ref("/EnemyRobot/Muzzle")),
+            comp("EnemyWalker", speed=2.5, turnSpeed=180, stopDistance=6, attackRange=25,
+                 targetTag="Player"),
+        ],
+        children=[
+            visual("Legs", "box", "EnemyDark", (0, 0.5, 0), (0.8, 1, 0.5)),
+            visual("Torso", "box", "EnemyRed", (0, 1.4, 0), (1.1, 0.9, 0.7)),
+            visual("Head", "sphere", "EnemyRed", (0, 2.1, 0), (0.5, 0.5, 0.5)),
+            visual("Gun", "box", "EnemyDark", (0.65, 1.4, 0.4), (0.2, 0.2, 0.9)),
+            obj("Muzzle", pos=(0.65, 1.4, 0.9)),
+            obj("Templates", active=False, children=[
+                obj("EnemyBullet", scale=(0.2, 0.2, 0.5), comps=[
+                    shape("sphere", "EnemyBulletBright"),
+                    comp("Projectile", damage=5, speed=30, range=40, lifetime=3),
+                    comp("Poolable"),
+                ]),
+                visual("Wreck", "box", "Wreck", (0, 0.25, 0), (1.2, 0.5, 1.2)),
+            ]),
+        ],
+    )
+
+
+def cash_prefab():
+    return obj(
+        "CashPickup",
+        comps=[
+            comp("SphereCollider", isTrigger=True, radius=1.2, center=[0, 0.8, 0]),
+            comp("vCashPickup", Cashvalue=25, tagFilter="Player"),
+        ],
+        children=[visual("Coin", "cylinder", "Cash", (0, 0.8, 0), (0.8, 0.1, 0.8), (90, 0, 0))],
+    )
+
+
+# --------------------------------------------------------------------------------------------
+# City
+
+ROAD_LINES = [-80, -40, 0, 40, 80]
+BLOCK_CENTRES = [-60, -20, 20, 60]
+BUILDING_LOOKS = ["BuildingConcrete", "BuildingBrick", "BuildingGlass", "BuildingSand"]
+
+
+def city():
+    roads = []
+    for i, x in enumerate(ROAD_LINES):
+        roads.append(visual(f"AvenueNS{i}", "box", "Asphalt", (x, 0.02, 0), (10, 0.04, 190)))
+        roads.append(visual(f"StreetEW{i}", "box", "Asphalt", (0, 0.03, x), (190, 0.04, 10)))
+        roads.append(visual(f"LineNS{i}", "box", "RoadLine", (x, 0.05, 0), (0.25, 0.02, 190)))
+        roads.append(visual(f"LineEW{i}", "box", "RoadLine", (0, 0.06, x), (190, 0.02, 0.25)))
+    blocks = []
+    n = 0
+    for bx in BLOCK_CENTRES:
+        for bz in BLOCK_CENTRES:
+            n += 1
+            look = BUILDING_LOOKS[n % 4]
+            # The central blocks stay low: the plaza and the stadium sit there.
+            height = 6 + (n * 7) % 22
+            if (bx, bz) in [(-20, -20), (20, 20)]:
+                blocks.append(obj(f"Block{n}", pos=(bx, 0, bz), children=[
+                    visual("Pavement", "box", "Pavement", (0, 0.1, 0), (30, 0.2, 30)),
+                ]))
+                continue
+            blocks.append(obj(f"Block{n}", pos=(bx, 0, bz), children=[
+                visual("Pavement", "box", "Pavement", (0, 0.1, 0), (30, 0.2, 30)),
+                obj("Building", pos=(0, height / 2, 0), scale=(22, height, 22),
+                    comps=[shape("box", look), box_solid()]),
+                visual("Roof", "box", "Roof", (0, height + 0.3, 0), (20, 0.6, 20)),
+            ]))
+    landmarks = [
+        visual("Fountain", "cylinder", "Pavement", (-20, 0.4, -20), (8, 0.8, 8)),
+        visual("FountainWater", "cylinder", "Water", (-20, 0.5, -20), (7, 0.5, 7)),
+        visual("Stadium", "cylinder", "BuildingConcrete", (20, 1.5, 20), (26, 3, 26)),
+        visual("StadiumField", "cylinder", "Grass", (20, 3.05, 20), (22, 0.1, 22)),
+        visual("River", "box", "Water", (0, 0.01, 100), (200, 0.02, 12)),
+        obj("Bridge", pos=(40, 0.6, 100), scale=(10, 1.2, 16),
+            comps=[shape("box", "Pavement"), box_solid()]),
+        visual("Harbour", "box", "Pavement", (80, 0.1, 88), (18, 0.2, 6)),
+        obj("Tower", pos=(-60, 0, 60), children=[
+            obj("Shaft", pos=(0, 20, 0), scale=(6, 40, 6),
+                comps=[shape("cylinder", "BuildingGlass"), box_solid()]),
+            visual("Top", "sphere", "BuildingGlass", (0, 41, 0), (9, 4, 9)),
+        ]),
+        visual("Depot", "box", "Roof", (-80, 0.05, -88), (16, 0.1, 10)),
+    ]
+    return obj("City", children=[
+        obj("Roads", children=roads),
+        obj("Blocks", children=blocks),
+        obj("Landmarks", children=landmarks),
+    ])
+
+
+# --------------------------------------------------------------------------------------------
+# Player: robot, vehicle forms, effects, cameras, canvases, transformation controller
+
+PC = "/PlayerControl"
+ROBOT = "/Characters/shooters/RobotPlayer"
+CAR_PARK = (-40, 0, -70)
+
+
+def characters():
+    robot = obj(
+        "RobotPlayer",
+        tag="Player",
+        comps=[
+            comp("Rigidbody", mass=90, isKinematic=True),
+            comp("CapsuleCollider", radius=0.5, height=2, center=[0, 1, 0]),
+            comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=5, turnSpeed=120),
+            comp("WeaponLauncher", launchers=[
+                {"projectile": ref(ROBOT + "/Templates/Bullet"), "fireInterval": 0.15,
+                 "ammo": 30, "reloadTime": 1.5, "damage": 25, "speed": 80, "range": 90},
+                {"isRay": True, "fireInterval": 0.6, "ammo": 8, "reloadTime": 2, "damage": 60,
+                 "range": 120},
+            ], muzzle=ref(ROBOT + "/Muzzle"), fireInput="Fire1"),
+        ],
+        children=[
+            visual("Legs", "box", "RobotArmour", (0, 0.5, 0), (0.8, 1, 0.5)),
+            visual("Torso", "box", "RobotBody", (0, 1.4, 0), (1.2, 0.9, 0.7)),
+            visual("Head", "box", "RobotArmour", (0, 2.1, 0), (0.5, 0.45, 0.5)),
+            visual("Visor", "box", "RobotEye", (0, 2.15, 0.26), (0.4, 0.1, 0.05)),
+            # The gun sits on the robot's centre line: shots fly straight ahead, where the robot
+            # (and the camera behind it) faces.
+            visual("Gun", "box", "Metal", (0, 1.3, 0.45), (0.2, 0.2, 1.0)),
+            obj("Muzzle", pos=(0, 1.3, 1.0)),
+            obj("Templates", active=False, children=[
+                obj("Bullet", scale=(0.15, 0.15, 0.6), comps=[
+                    shape("sphere", "BulletBright"),
+                    comp("Projectile", damage=25, speed=80, range=90, lifetime=2),
+                    comp("Poolable"),
+                ]),
+            ]),
+        ],
+    )
+    return obj("Characters", pos=(0, 0, -30), children=[obj("shooters", children=[robot])])
+
+
+def car_body(material, length, height, cabin_mat="StreetCarBlack"):
+    return [
+        visual("Body", "box", material, (0, 0.8, 0), (2, height, length)),
+        visual("Cabin", "box", cabin_mat, (0, 0.8 + height * 0.5 + 0.3, -0.2),
+               (1.7, 0.6, length * 0.5)),
+        visual("WheelFL", "cylinder", "Tyre", (-0.95, 0.35, length * 0.3), (0.7, 0.25, 0.7),
+               (0, 0, 90)),
+        visual("WheelFR", "cylinder", "Tyre", (0.95, 0.35, length * 0.3), (0.7, 0.25, 0.7),
+               (0, 0, 90)),
+        visual("WheelRL", "cylinder", "Tyre", (-0.95, 0.35, -length * 0.3), (0.7, 0.25, 0.7),
+               (0, 0, 90)),
+        visual("WheelRR", "cylinder", "Tyre", (0.95, 0.35, -length * 0.3), (0.7, 0.25, 0.7),
+               (0, 0, 90)),
+    ]
+
+
+def vehicles():
+    car = obj("RobotCar", pos=CAR_PARK, active=False, tag="Player", comps=[
+        comp("Rigidbody", mass=1300),
+        box_solid((2, 1, 4.2), (0, 0.8, 0)),
+        comp("CarController", engineForce=9000, maxSpeed=38, mountHeight=0.7),
+        comp("Map"),
+    ], children=car_body("CarRed", 4.2, 0.8))
+    bus = obj("RobotBus", pos=(CAR_PARK[0] + 8, 0, CAR_PARK[2]), active=False, tag="Player",
+              comps=[
+                  comp("Rigidbody", mass=6000),
+                  box_solid((2.6, 2.6, 9), (0, 1.6, 0)),
+                  comp("CarController", engineForce=30000, maxSpeed=26, mountHeight=0.8,
+                       wheelRadius=0.45, halfTrack=1.2, frontAxle=3, rearAxle=-3),
+                  comp("Map"),
+              ], children=[
+                  visual("Body", "box", "BusYellow", (0, 1.6, 0), (2.6, 2.6, 9)),
+                  visual("Windows", "box", "BuildingGlass", (0, 2.2, 0), (2.65, 0.8, 8.2)),
+                  visual("WheelFL", "cylinder", "Tyre", (-1.2, 0.45, 3), (0.9, 0.3, 0.9),
+                         (0, 0, 90)),
+                  visual("WheelFR", "cylinder", "Tyre", (1.2, 0.45, 3), (0.9, 0.3, 0.9),
+                         (0, 0, 90)),
+                  visual("WheelRL", "cylinder", "Tyre", (-1.2, 0.45, -3), (0.9, 0.3, 0.9),
+                         (0, 0, 90)),
+                  visual("WheelRR", "cylinder", "Tyre", (1.2, 0.45, -3), (0.9, 0.3, 0.9),
+                         (0, 0, 90)),
+              ])
+    heli = obj("RobotHelicopter", pos=(0, 0, -40), active=False, tag="Player", comps=[
+        comp("Rigidbody", mass=2000, isKinematic=True),
+        box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
+        comp("Map"),
+    ], children=[
+        visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
+        visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
+        visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
+        visual("SkidL", "box", "Metal", (-1, 0.1, 0), (0.15, 0.15, 3.5)),
+        visual("SkidR", "box", "Metal", (1, 0.1, 0), (0.15, 0.15, 3.5)),
+    ])
+    legs = [visual(f"Leg{i}", "box", "SpiderPurple", (sx * 1.6, 0.7, sz), (2.2, 0.25, 0.25),
+                   (0, 0, sx * 30)) for i, (sx, sz) in enumerate(
+                       [(-1, 1), (1, 1), (-1, 0), (1, 0), (-1, -1), (1, -1)])]
+    spider = obj("RobotSpider", pos=(0, 0, -44), active=False, tag="Player", comps=[
+        comp("Rigidbody", mass=500, isKinematic=True),
+        box_solid((3, 1.6, 3), (0, 1, 0)),
+        comp("SpiderMap"),
+    ], children=[
+        # Child 0's child 0 is where the robot stands when it comes back; child 2 is where the
+        # reverse effect plays.
+        obj("Body", pos=(0, 1.1, 0), children=[
+            obj("RobotReturnSpot", pos=(0, -1.1, -2.5)),
+            visual("Abdomen", "sphere", "SpiderPurple", (0, 0, -0.6), (2, 1.2, 2.4)),
+            visual("Head", "sphere", "RobotEye", (0, 0.1, 1.0), (1, 0.8, 1)),
+        ]),
+        obj("Legs", children=legs),
+        obj("ReverseEffectSpot", pos=(0, 0, 0)),
+    ])
+    return obj("PlayerVehicles", children=[car, bus, heli, spider])
+
+
+def effects():
+    kinds = [
+        ("RobotCarTransform", "TransformGlow", 2.5), ("RobotBusTransform", "TransformGlow", 4),
+        ("RobotHeliTransform", "TransformGlow", 3.5),
+        ("RobotSpiderTransform", "TransformGlow", 3),
+        ("ReverseRobotCarTransform", "ReverseGlow", 2.5),
+        ("ReverseRobotBusTransform", "ReverseGlow", 4),
+        ("ReverseHeliTransform", "ReverseGlow", 3.5),
+        ("ReverseRobotSpiderTransform", "ReverseGlow", 3),
+    ]
+    out = []
+    for name, mat, size in kinds:
+        out.append(obj(name, active=False, children=[
+            visual("Burst", "sphere", mat, (0, size / 2, 0), (size, size, size)),
+            visual("Ring", "cylinder", mat, (0, 0.1, 0), (size * 1.6, 0.05, size * 1.6)),
+        ]))
+    return obj("TransformEffects", children=out)
+
+
+def cameras():
+    return obj("Cameras", children=[
+        obj("tpscam", pos=(0, 3, -36), comps=[
+            comp("Camera", fieldOfView=60),
+            # The spider form hides the robot; the on-foot camera follows the spider meanwhile.
+            comp("ThirdPersonCamera", target=ref(ROBOT),
+                 fallbackTargets=[ref("/PlayerVehicles/RobotSpider")], distance=8,
+                 pivotHeight=2.5, pitch=15),
+        ]),
+        obj("drvcam", active=False, pos=(CAR_PARK[0], 3, CAR_PARK[2] - 7), comps=[
+            comp("Camera", fieldOfView=65),
+            comp("CarCamera", target=ref("/PlayerVehicles/RobotCar"), distance=7, height=3),
+        ]),
+        obj("helicam", active=False, pos=(0, 25, -60), rot=(35, 0, 0), comps=[
+            comp("Camera", fieldOfView=60),
+            comp("ThirdPersonCamera", target=ref("/PlayerVehicles/RobotHelicopter"), distance=16,
+                 pivotHeight=5, pitch=20),
+        ]),
+        obj("Minimap", comps=[comp("Minimap", target=ref(ROBOT), height=60)]),
+    ])
+
+
+def canvases():
+    walk = obj("walkcanvas", comps=[rect(0, 0, 1280, 720)], children=[
+        button("CarTrans", "CAR", 1130, 180, PC, "RobotCar"),
+        button("bustrans", "BUS", 1130, 244, PC, "RobotBus"),
+        button("helitrans", "HELI", 1130, 308, PC, "RobotHeli"),
+        button("SpiderTrans", "SPIDER", 1130, 372, PC, "RobotSpider"),
+        button("sprint", "SPRINT", 180, 640, PC, None),
+        button("ice", "ICE", 320, 640, PC, None),
+        button("crouch", "CROUCH", 460, 640, PC, None),
+    ])
+    # The robot button and the spider-run button stay shown while the on-foot canvas is off
+    # (vehicle forms), so they live on a canvas of their own.
+    form = obj("FormButtons", comps=[rect(0, 0, 1280, 720)], children=[
+        button("robotbutton", "ROBOT", 1130, 460, PC, "Robots", active=False),
+        button("spiderRun", "RUN", 600, 640, PC, None, active=False,
+               extra=[comp("SpiderRun")], press="pointerDown", release="pointerUp"),
+    ])
+    street = obj("StreetCarCanvas", comps=[rect(0, 0, 1280, 720)], children=[
+        button("GetIn", "GET IN", 980, 520, PC, "CarSitting", active=False, w=140),
+        button("GetOut", "GET OUT", 980, 600, PC, "CarOut", active=False, w=140),
+    ])
+    drv = obj("drvcanvas", active=False, comps=[rect(0, 0, 1280, 720)], children=[
+        label("W / S  ACCELERATE - BRAKE     A / D  STEER", 340, 600, 600, 40, 22, "Hint"),
+    ])
+    pad = obj("touchpad", active=False, comps=[rect(0, 0, 1280, 720)], children=[
+        label("FLY: W S A D   UP: Q   DOWN: E", 340, 600, 600, 40, 22, "Hint"),
+        button("HeliGetOut", "LEAVE", 980, 600, PC, None, active=False, w=140),
+    ])
+    aim = obj("AimCanvas", comps=[rect(620, 340, 40, 40)], children=[
+        label("+", 620, 340, 40, 40, 36, "Crosshair"),
+    ])
+    counter = obj("ecounter", active=False, comps=[rect(20, 80, 220, 44)], children=[
+        label("ENEMIES", 20, 80, 120, 44, 22, "Caption"),
+        obj("Count", comps=[rect(150, 80, 90, 44), comp("Text", text="0", fontSize=28)]),
+    ])
+    fade = obj("StreetCarFade", comps=[rect(0, 0, 1280, 720), comp("Image", alpha=0.0)])
+    return [walk, form, street, drv, pad, aim, counter, fade]
+
+
+def player_control():
+    vehicles_root = "/PlayerVehicles/"
+    effects_root = "/TransformEffects/"
+    fields = dict(
+        drvcam=ref("/Cameras/drvcam"),
+        shooters=ref("/Characters/shooters"),
+        tpscam=ref("/Cameras/tpscam"),
+        pnWait=ref("/StreetCarFade"),
+        drvcanvas=ref("/drvcanvas"),
+        characters=ref("/Characters"),
+        characterpoint=ref("/characterpoint"),
+        ecounter=ref("/ecounter"),
+        walkcanvas=ref("/walkcanvas"),
+        drvcar=ref(vehicles_root + "RobotCar"),
+        drvbus=ref(vehicles_root + "RobotBus"),
+        helicopter=ref(vehicles_root + "RobotHelicopter"),
+        helicam=ref("/Cameras/helicam"),
+        touchpad=ref("/touchpad"),
+        RobotPlayer=ref(ROBOT),
+        RobotCarTransform=ref(effects_root + "RobotCarTransform"),
+        RobotBusTransform=ref(effects_root + "RobotBusTransform"),
+        RobotSpiderTransform=ref(effects_root + "RobotSpiderTransform"),
+        RobotHeliTransform=ref(effects_root + "RobotHeliTransform"),
+        droneAI=ref("/Drone"),
+        ReverseRobotCarTransform=ref(effects_root + "ReverseRobotCarTransform"),
+        ReverseRobotBusTransform=ref(effects_root + "ReverseRobotBusTransform"),
+        ReverseRobotSpiderTransform=ref(effects_root + "ReverseRobotSpiderTransform"),
+        ReverseHeliTransform=ref(effects_root + "ReverseHeliTransform"),
+        car=ref(vehicles_root + "RobotCar"),
+        bus=ref(vehicles_root + "RobotBus"),
+        spider=ref(vehicles_root + "RobotSpider"),
+        CarTrans=ref("/walkcanvas/CarTrans"),
+        helitrans=ref("/walkcanvas/helitrans"),
+        bustrans=ref("/walkcanvas/bustrans"),
+        robotbutton=ref("/FormButtons/robotbutton"),
+        sprint=ref("/walkcanvas/sprint"),
+        ice=ref("/walkcanvas/ice"),
+        crouch=ref("/walkcanvas/crouch"),
+        spiderRun=ref("/FormButtons/spiderRun"),
+        SpiderTrans=ref("/walkcanvas/SpiderTrans"),
+        RobotsObjects=[ref(vehicles_root + n) for n in
+                       ("RobotCar", "RobotBus", "RobotHelicopter", "RobotSpider")],
+        Modes=[ref("/LevelContent"), ref("/DeathMatch"), ref("/HeliAttack")],
+        m_leftTime=300.0,
+        m_leftTimetwo=180.0,
+        # The HUD timer: the story timer writes it in story mode, this clock in the others.
+        m_text=ref("/Canvas/dailGamePlay/Timer"),
+    )
+    return obj("PlayerControl", comps=[
+        comp("SiitingCar", **fields),
+        comp("Controllers", HeliGetOut=ref("/touchpad/HeliGetOut"),
+             Controlls=[ref("/walkcanvas"), ref("/drvcanvas"), ref("/touchpad")]),
+    ])
+
+
+def street_cars():
+    spots = [("StreetCar1", (-35, 0, -50), 0, "StreetCarBlue"),
+             ("StreetCar2", (5, 0, -55), 90, "StreetCarWhite"),
+             ("StreetCar3", (45, 0, 10), 0, "StreetCarOrange"),
+             ("StreetCar4", (-45, 0, 30), 180, "StreetCarBlack")]
+    cars = []
+    for name, pos, yaw, look in spots:
+        cars.append(prefab("StreetCar", name, pos=pos, rot=(0, yaw, 0), overrides=[
+            override("EntryZone", "DriveVehicle", "button", ref("/StreetCarCanvas/GetIn")),
+            override("EntryZone", "DriveVehicle", "AimCanvas", ref("/AimCanvas")),
+            override("EntryZone", "DriveVehicle", "Caroutbutton", ref("/StreetCarCanvas/GetOut")),
+            override("Body", "MeshRenderer", "sharedMaterial", {"asset": look}),
+        ]))
+    return obj("StreetCars", children=cars)
+
+
+# --------------------------------------------------------------------------------------------
+# Levels
+
+def spawner(points):
+    return [
+        obj("Spawner", comps=[comp("EnemiesSpawner", Enemies=[ref("Templates/EnemyRobot")],
+                                   Spawnpoints=[ref(f"SpawnPoints/SP{i}")
+                                                for i in range(len(points))])]),
+        obj("SpawnPoints", children=[obj(f"SP{i}", pos=p, rot=(0, 180, 0))
+                                     for i, p in enumerate(points)]),
+        obj("Templates", active=False, children=[prefab("EnemyRobot", "EnemyRobot")]),
+    ]
+
+
+def fix_spawner_refs(level_path, children):
+    """Spawner references are written relative to the level; make them absolute."""
+    for c in children:
+        for k in c.get("components", []):
+            if k["type"] == "EnemiesSpawner":
+                f = k["fields"]
+                f["Enemies"] = [ref(level_path + "/" + r["ref"]) for r in f["Enemies"]]
+                f["Spawnpoints"] = [ref(level_path + "/" + r["ref"]) for r in f["Spawnpoints"]]
+    return children
+
+
+def cash(name, pos, value=25):
+    return prefab("CashPickup", name, pos=pos,
+                  overrides=[override("", "vCashPickup", "Cashvalue", value)])
+
+
+def zone(name, pos, size, behaviour, material="FinishGlow", shape_kind="box"):
+    return obj(name, pos=pos, comps=[box_trigger(size, (0, size[1] / 2, 0)), behaviour],
+               children=[visual("Marker", shape_kind, material, (0, size[1] / 2, 0), size)])
+
+
+def finish(name, pos):
+    # The marker itself carries the renderer that the finish hides when the player arrives.
+    return obj(name, pos=pos, scale=(3, 4, 3), comps=[
+        comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.5, 0]),
+        shape("cylinder", "FinishGlow"),
+        comp("LevelComplete"),
+    ])
+
+
+def destroyer(name, pos):
+    return obj(name, pos=pos, comps=[
+        comp("Rigidbody", mass=4000),
+        box_solid((1, 1, 1)),
+        shape("box", "Barricade"),
+        comp("AudioSource"),
+        comp("EnemyDestroyer", impact={"asset": "ImpactCrash"}),
+    ], scale=(4, 1.5, 1.5))
+
+
+def level(n, mission, counter, start, spawn_points, extras):
+    path = f"/LevelContent/Level{n}"
+    children = [obj("StartPoint", pos=start)] + spawner(spawn_points) + extras
+    fix_spawner_refs(path, children)
+    return obj(f"Level{n}", active=False, comps=[
+        comp("MissionAI", EnemiesCounter=ref("/ecounter/Count"), counter=counter,
+             startingpoint=ref(path + "/StartPoint"), Characterlist=ref("/Characters"),
+             mission=mission),
+    ], children=children)
+
+
+def car_delivery(name, pos, size):
+    return zone(name, pos, size, comp(
+        "CarDelievry", CharacterList=ref("/Characters"), tpscam=ref("/Cameras/tpscam"),
+        drv=ref("/PlayerVehicles/RobotCar")))
+
+
+def levels():
+    car_start = (CAR_PARK[0], 0, CAR_PARK[2] + 6)
+    lv = [
+        # 1: the plaza by the fountain.
+        level(1, 0, 3, (-20, 0, -38), [(-32, 0, -8), (-8, 0, -8), (-20, 0, 0)], [
+            cash("Cash1", (-28, 0, -30)), cash("Cash2", (-12, 0, -30), 50),
+            destroyer("Barricade", (-20, 0.75, -12)),
+        ]),
+        # 2: take a street car to the harbour.
+        level(2, 1, 2, (-30, 0, -45), [(60, 0, 40), (70, 0, 60)], [
+            finish("HarbourFinish", (80, 0.2, 84)),
+            cash("Cash1", (40, 0, 0)),
+        ]),
+        # 3: the bridge; the river ends the game for the player and for raiders who reach it.
+        level(3, 2, 4, (40, 0, 70), [(35, 0, 92), (45, 0, 92), (40, 0, 80)], [
+            zone("River", (0, -1, 100), (200, 1, 10), comp("GameOver", tags=["Player", "Enemy"]),
+                 "DangerTranslucent"),
+            cash("Cash1", (38, 0, 60)), cash("Cash2", (42, 0, 50)),
+        ]),
+        # 4: the tower seen from above first, then its guards.
+        level(4, 3, 3, car_start, [(-60, 0, 45), (-48, 0, 60), (-72, 0, 60)], [
+            obj("TowerCamera", pos=(-60, 70, 10), rot=(50, 0, 0), comps=[
+                comp("Camera", fieldOfView=55)]),
+            obj("IntroSwitch", comps=[comp("Levefour", Maincamera=ref(
+                "/LevelContent/Level4/TowerCamera"))]),
+            zone("CheckpointGate", (-40, 0, 20), (10, 4, 2), comp("Checkpoint"),
+                 "CheckpointGlow"),
+            zone("TowerTop", (-60, 0, 52), (6, 4, 2), comp("CheckpointComplete")),
+            obj("Waypoint1", pos=(-40, 0, -20), comps=[shape("sphere", "CheckpointGlow"),
+                                                       comp("Waypoint")]),
+            obj("Waypoint2", pos=(-40, 0, 40), comps=[shape("sphere", "CheckpointGlow"),
+                                                      comp("Waypoint")]),
+        ]),
+        # 5: deliver the car to the depot.
+        level(5, 4, 2, car_start, [(-70, 0, -20), (-10, 0, -80)], [
+            car_delivery("DepotDelivery", (-80, 0, -88), (14, 3, 8)),
+            zone("DepotStop", (-80, 0, -84), (10, 3, 2), comp(
+                "Destination", drvcam=ref("/Cameras/drvcam"), drv=ref("/PlayerVehicles/RobotCar"),
+                car=ref("/PlayerVehicles/RobotCar"), pnWait=ref("/StreetCarFade")),
+                 "CheckpointGlow"),
+        ]),
+        # 6: hold the crossroads; the minefield is out of bounds.
+        level(6, 5, 5, (40, 0, -38), [(30, 0, -30), (50, 0, -30), (40, 0, -50), (40, 0, -20)], [
+            zone("Minefield", (60, 0, -60), (20, 2, 20), comp("MissionFailed"),
+                 "DangerTranslucent"),
+            cash("Cash1", (36, 0, -42)), cash("Cash2", (44, 0, -34), 50),
+        ]),
+        # 7: the old town chase, with a stunt jump onto the roofs.
+        level(7, 6, 3, (-80, 0, 0), [(-80, 0, 30), (-60, 0, 40), (-80, 0, -30)], [
+            obj("Ramp", pos=(-80, 1.5, 12), rot=(-15, 0, 0), scale=(8, 0.5, 12),
+                comps=[shape("box", "Barricade"), box_solid()]),
+            zone("StuntFinish", (-80, 0, 70), (10, 4, 4), comp("StuntsFinishing")),
+            zone("Lane", (-80, 0, 50), (10, 4, 2), comp("Checkpoint"), "CheckpointGlow"),
+            cash("Cash1", (-80, 0, -10), 50),
+        ]),
+        # 8: the train yard; its gate ends the level once reached.
+        level(8, 7, 4, (80, 0, -80), [(70, 0, -50), (85, 0, -40), (75, 0, -60)], [
+            zone("YardGate", (80, 0, -30), (10, 4, 2), comp("CheckpointComplete")),
+            cash("Cash1", (80, 0, -70)),
+        ]),
+        # 9: break the barricade on the main road.
+        level(9, 8, 3, (0, 0, -80), [(0, 0, -20), (-6, 0, -25), (6, 0, -25)], [
+            destroyer("Barricade", (0, 0.75, -45)),
+            finish("RoadFinish", (0, 0.2, 30)),
+            cash("Cash1", (0, 0, -60)),
+        ]),
+        # 10: the stadium; the player starts where the scene placed the robot.
+        level(10, 9, 5, (20, 0, -2), [(10, 0, 10), (30, 0, 10), (20, 0, 30), (10, 0, 30)], [
+            cash("Cash1", (0, 0, -10)), cash("Cash2", (40, 0, 0), 50),
+        ]),
+        # 11: played in the car from the start.
+        level(11, 10, 3, car_start, [(-20, 0, -60), (0, 0, -70), (-40, 0, -30)], [
+            car_delivery("DistrictFinish", (80, 0, 0), (10, 3, 10)),
+            cash("Cash1", (-40, 0, -40)),
+        ]),
+    ]
+    return obj("LevelContent", children=lv)
+
+
+def mode_roots():
+    dm_points = [(-40, 0, 40), (40, 0, 40), (40, 0, -40), (-40, 0, 40 - 80)]
+    dm = obj("DeathMatch", active=False, children=fix_spawner_refs("/DeathMatch", spawner(
+        dm_points) + [
+            cash("Cash1", (0, 0, 20)), cash("Cash2", (0, 0, -20), 50),
+            obj("Helipad", pos=(60, 0, -40), children=[
+                visual("Pad", "cylinder", "Pavement", (0, 0.1, 0), (10, 0.2, 10)),
+                obj("ParkedHelicopter", children=[
+                    visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
+                    visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
+                ]),
+                obj("Boarding", comps=[
+                    box_trigger((8, 3, 8), (0, 1.5, 0)),
+                    comp("Helicpter", AimCanvas=ref("/AimCanvas"), tpad2=ref("/touchpad"),
+                         walkcanvas=ref("/walkcanvas"),
+                         Helicop=ref("/DeathMatch/Helipad/ParkedHelicopter")),
+                ]),
+            ]),
+        ]))
+    ha_points = [(-60, 0, 60), (60, 0, 60), (60, 0, -60), (-60, 0, -60)]
+    ha = obj("HeliAttack", active=False, children=fix_spawner_refs("/HeliAttack", spawner(
+        ha_points) + [
+            obj("AttackHelicopter", pos=(0, 20, -30), tag="Player", comps=[
+                comp("Rigidbody", mass=2000, isKinematic=True),
+                box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
+                comp("Map"),
+            ], children=[
+                visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
+                visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
+                visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
+                obj("AttackCam", pos=(0, 6, -14), rot=(20, 0, 0), comps=[
+                    comp("Camera", fieldOfView=60)]),
+            ]),
+        ]))
+    return [dm, ha]
+
+
+def extras():
+    return [
+        obj("characterpoint", pos=(0, 0, -30)),
+        obj("Drone", pos=(8, 12, -20), tag="Drone", children=[
+            visual("Body", "sphere", "DroneGrey", (0, 0, 0), (1.2, 0.5, 1.2)),
+            visual("RotorA", "box", "Metal", (0, 0.35, 0), (2.4, 0.05, 0.2)),
+            visual("RotorB", "box", "Metal", (0, 0.35, 0), (0.2, 0.05, 2.4)),
+        ]),
+        obj("PlayerHud", comps=[comp("ShooterHud"), comp("PlayerDeathHook")]),
+        # The weapons' shared pool: bullets are reused instead of cloned per shot.
+        obj("BulletPool", comps=[comp("ObjectPool")]),
+    ]
+
+
+# --------------------------------------------------------------------------------------------
+# Assembly, pruning, writing
+
+def generated_objects():
+    objs = [city(), characters(), vehicles(), effects(), cameras()]
+    objs += canvases()
+    objs += [player_control(), street_cars(), levels()]
+    objs += mode_roots()
+    objs += extras()
+    return objs
+
+
+def patch_base(o):
+    if o["name"] == "Main Camera":
+        o["active"] = False
+    if o["name"] == "Ground":
+        o["components"] = [
+            shape("plane", "Grass"),
+            comp("BoxCollider", size=[1, 1, 1], center=[0, -0.5, 0]),
+        ]
+    return o
+
+
+def build(existing):
+    base = {o["name"]: o for o in existing["objects"] if o["name"] in BASE_OBJECTS}
+    objs = [patch_base(copy.deepcopy(base[n])) for n in BASE_OBJECTS if n in base]
+    objs += generated_objects()
+    files = {
+        "scenes/GamePlayRobots.json": {"objects": objs},
+        "prefabs/StreetCar.json": street_car_prefab(),
+        "prefabs/EnemyRobot.json": enemy_prefab(),
+        "prefabs/CashPickup.json": cash_prefab(),
+        "assets/gameplay.json": assets(),
+    }
+    return files
+
+
+def walk_objects(node, fn):
+    if isinstance(node, dict):
+        if "objects" in node:
+            for o in node["objects"]:
+                walk_objects(o, fn)
+            return
+        fn(node)
+        for c in node.get("children", []):
+            walk_objects(c, fn)
+
+
+def write(files, root):
+    for name, doc in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+def check(files, robots):
+    """Loads the files in a scratch copy; returns the content problems the loader reported."""
+    scratch = tempfile.mkdtemp(prefix="content-check-")
+    try:
+        shutil.copytree(ROOT, os.path.join(scratch, "c"),
+                        ignore=shutil.ignore_patterns("tools"))
+        write(files, os.path.join(scratch, "c"))
+        run = subprocess.run([robots, "--headless", "--seconds", "0.1", "--content",
+                              os.path.join(scratch, "c")], capture_output=True, text=True,
+                             timeout=120)
+        text = run.stdout + run.stderr
+    finally:
+        shutil.rmtree(scratch)
+    problems = [line for line in text.splitlines() if ".json" in line]
+    if run.returncode != 0 and not problems:
+        problems = text.splitlines()[-5:] or [f"robots exited with {run.returncode}"]
+    return problems
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--check", metavar="ROBOTS", help="robots executable used to check")
+    args = ap.parse_args()
+    with open(SCENE) as f:
+        existing = json.load(f)
+    files = build(existing)
+    if args.check:
+        problems = check(files, args.check)
+        if problems:
+            print("content problems (nothing written):", *problems, sep="\n  ")
+            return 1
+    write(files, ROOT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

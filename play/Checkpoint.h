@@ -1,0 +1,45 @@
+#pragma once
+// A checkpoint of the level content: every collider that enters its trigger volume is logged
+// ("Activate"), and the player's entry raises `CheckpointActivated` for whoever subscribed (code
+// through `addCheckpointListener`, content and scripts through the registered event).
+
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Collider.h"
+#include "engine/TypeRegistry.h"
+#include "engine/Value.h"
+
+namespace game {
+
+/// Raises `CheckpointActivated` when the player enters.
+class Checkpoint : public engine::Behaviour {
+ public:
+  /// Registers the event `CheckpointActivated`.
+  static void registerType(engine::TypeBuilder<Checkpoint>& t);
+
+  /// A checkpoint without subscribers.
+  Checkpoint() = default;
+  /// A copy starts without subscribers: they subscribe at run time.
+  Checkpoint(const Checkpoint& other) : engine::Behaviour(other) {}
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<Checkpoint>(*this);
+  }
+
+  /// Subscribers, run in order when the player enters.
+  std::vector<engine::Action> CheckpointActivated;
+
+  /// Adds a subscriber to `CheckpointActivated`.
+  void addCheckpointListener(engine::Action listener);
+
+ protected:
+  /// Logs "Activate"; a "Player" collider raises the event.
+  void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  static void subscribe(Checkpoint& checkpoint, engine::Action listener);
+};
+
+}  // namespace game

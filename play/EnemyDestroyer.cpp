@@ -1,0 +1,34 @@
+#include "play/EnemyDestroyer.h"
+
+#include "engine/Collider.h"
+#include "engine/Log.h"
+#include "play/DamageManager.h"
+
+namespace game {
+
+void EnemyDestroyer::onFirstFrame() {
+  // A source set by content is kept when the object carries none.
+  if (auto* source = gameObject().getComponent<engine::AudioSource>()) audioSource = source;
+}
+
+void EnemyDestroyer::onCollisionEnter(const engine::Collision& contact) {
+  if (!contact.collider || contact.collider->tag() != "Enemy") return;
+  if (DamageManager* enemy = DamageManager::_instance.get())
+    enemy->Dead();
+  else
+    engine::log("EnemyDestroyer: an enemy was hit but no enemy has started; nothing dies");
+  engine::AudioSource* source = audioSource.get();
+  engine::AudioClip* clip = impact.get();
+  if (source && clip)
+    source->playOneShot(*clip);
+  else
+    engine::log("EnemyDestroyer on '" + gameObject().path() +
+                "': no 'impact' clip or audio source; no sound");
+}
+
+void EnemyDestroyer::registerType(engine::TypeBuilder<EnemyDestroyer>& t) {
+  t.field("impact", &EnemyDestroyer::impact);
+  t.field("audioSource", &EnemyDestroyer::audioSource);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// A contact handler on a scene object that kills enemies it collides with (a physical contact,
+// not a trigger). It kills through `DamageManager::_instance`, the enemy that started most
+// recently, not the enemy touched: with the spawner keeping one enemy alive they are the same.
+// Content sets `impact`; the audio source on its own object is found on its first frame.
+
+#include <memory>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/Collision.h"
+#include "engine/Object.h"
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+/// Kills the latest enemy when its object collides with one and plays an impact sound.
+class EnemyDestroyer : public engine::Behaviour {
+ public:
+  /// Registers `impact` and `audioSource`.
+  static void registerType(engine::TypeBuilder<EnemyDestroyer>& t);
+
+  /// A destroyer whose sound content sets.
+  EnemyDestroyer() = default;
+  /// Copies the sound, not the audio source found.
+  EnemyDestroyer(const EnemyDestroyer& other) : engine::Behaviour(other), impact(other.impact) {}
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<EnemyDestroyer>(*this);
+  }
+
+  /// Played once on every kill.
+  engine::Handle<engine::AudioClip> impact;
+  /// The audio source on this object, found on its first frame.
+  engine::Handle<engine::AudioSource> audioSource;
+
+ protected:
+  /// Finds the audio source on this object.
+  void onFirstFrame() override;
+  /// An "Enemy" contact: `DamageManager::_instance` dies, then `impact` plays once.
+  void onCollisionEnter(const engine::Collision& contact) override;
+};
+
+}  // namespace game

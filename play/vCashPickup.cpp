@@ -1,0 +1,27 @@
+#include "play/vCashPickup.h"
+
+#include "core/GameConfiguration.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "play/ScoreManager.h"
+
+namespace game {
+
+void vCashPickup::onTriggerEnter(engine::Collider& other) {
+  if (other.tag() != tagFilter) return;
+  engine::log(GameConfiguration::gameCashKey);
+  ScoreManager::Score += Cashvalue;
+  start(hideNextFrame());
+}
+
+engine::Sequence vCashPickup::hideNextFrame() {
+  co_await engine::nextFrame();
+  gameObject().setActive(false);
+}
+
+void vCashPickup::registerType(engine::TypeBuilder<vCashPickup>& t) {
+  t.field("Cashvalue", &vCashPickup::Cashvalue);
+  t.field("tagFilter", &vCashPickup::tagFilter);
+}
+
+}  // namespace game

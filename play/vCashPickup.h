@@ -1,0 +1,44 @@
+#pragma once
+// A cash pickup in the level content: a trigger volume that adds `Cashvalue` to the in-play cash
+// counter when a collider tagged `tagFilter` enters, and hides its object on the next frame.
+// Content sets the value and the tag.
+
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Collider.h"
+#include "engine/Sequence.h"
+#include "engine/TypeRegistry.h"
+
+namespace game {
+
+/// Adds cash to the in-play counter on contact, then disappears.
+class vCashPickup : public engine::Behaviour {
+ public:
+  /// Registers `Cashvalue` and `tagFilter`.
+  static void registerType(engine::TypeBuilder<vCashPickup>& t);
+
+  /// A pickup worth 25 for the player.
+  vCashPickup() = default;
+  /// Copies the value and the tag.
+  vCashPickup(const vCashPickup& other) = default;
+  /// A copy for a clone of the object.
+  std::unique_ptr<engine::Component> clone() const override {
+    return std::make_unique<vCashPickup>(*this);
+  }
+
+  /// Cash added on pickup.
+  int Cashvalue = 25;
+  /// Tag of the collider that may pick it up.
+  std::string tagFilter = "Player";
+
+ protected:
+  /// A `tagFilter` collider: log the cash entry's name, add the cash, hide next frame.
+  void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  engine::Sequence hideNextFrame();
+};
+
+}  // namespace game

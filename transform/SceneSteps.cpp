@@ -1,0 +1,68 @@
+#include "transform/SceneSteps.h"
+
+#include "engine/Log.h"
+
+namespace game {
+
+engine::GameObject* SceneSteps::get(const engine::Handle<engine::GameObject>& object,
+                                    std::string_view field) {
+  if (engine::GameObject* o = object.get()) return o;
+  logOnce(field,
+          std::string("'") + std::string(field) + "' is not set; the step that uses it is skipped");
+  return nullptr;
+}
+
+void SceneSteps::setActive(const engine::Handle<engine::GameObject>& object, bool active,
+                           std::string_view field) {
+  if (engine::GameObject* o = get(object, field)) o->setActive(active);
+}
+
+void SceneSteps::moveTo(const engine::Handle<engine::GameObject>& what, std::string_view whatField,
+                        const engine::Handle<engine::GameObject>& where,
+                        std::string_view whereField) {
+  engine::GameObject* a = get(what, whatField);
+  engine::GameObject* b = get(where, whereField);
+  if (a && b) a->transform().setPosition(b->transform().position());
+}
+
+engine::Image* SceneSteps::image(const engine::Handle<engine::GameObject>& object,
+                                 std::string_view field) {
+  engine::GameObject* o = get(object, field);
+  if (!o) return nullptr;
+  auto* picture = o->getComponent<engine::Image>();
+  if (!picture)
+    logOnce(std::string(field) + ":Image",
+            std::string("'") + std::string(field) + "' has no Image; its fade is skipped");
+  return picture;
+}
+
+void SceneSteps::fade(const engine::Handle<engine::GameObject>& object, std::string_view field,
+                      float alpha, float seconds) {
+  if (engine::Image* picture = image(object, field)) picture->crossFadeAlpha(alpha, seconds, true);
+}
+
+platform::Minimap* SceneSteps::minimap(engine::Runtime& runtime) {
+  auto* map = runtime.findObjectOfType<platform::Minimap>(true);
+  if (!map) logOnce(":Minimap", "no Minimap in the scene; the map target is not set");
+  return map;
+}
+
+void SceneSteps::followOnMinimap(engine::Runtime& runtime, engine::GameObject* target) {
+  if (platform::Minimap* map = minimap(runtime)) map->target = target;
+}
+
+platform::CarCamera* SceneSteps::carCamera(engine::Runtime& runtime, engine::GameObject* drvcam) {
+  platform::CarCamera* camera =
+      drvcam ? drvcam->getComponentInChildren<platform::CarCamera>(true) : nullptr;
+  if (!camera) camera = runtime.findObjectOfType<platform::CarCamera>(true);
+  if (!camera) logOnce(":CarCamera", "no CarCamera in the scene; the camera's car is not set");
+  return camera;
+}
+
+void SceneSteps::logOnce(std::string_view key, std::string_view what) {
+  if (logged_.find(key) != logged_.end()) return;
+  logged_.emplace(key);
+  engine::log(owner_ + ": " + std::string(what));
+}
+
+}  // namespace game
