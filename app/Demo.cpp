@@ -178,6 +178,13 @@ void Demo::chooseStoryMode() {
   if (press("LevelSelection.Levels[0]")) return;
   say("level 1 chosen");
   play(0.5);
+  if (auto objective = read("LevelSelection.Missions.text");
+      objective && objective->kind() == engine::Value::Kind::String)
+    say("objective: " + objective->asString());
+  // The objective's OK enables the play button.
+  if (engine::Button* ok = findWiredButton(runtime_, "Ok", std::nullopt))
+    clickAsPlayer(ok->gameObject(), ok);
+  play(0.25);
   if (!press("LevelSelection.play")) say("level 1 started");
 }
 

@@ -56,6 +56,11 @@ void Button::runWired(const std::vector<ButtonCall>& calls) {
       log("Button: a call to '" + c.operation + "' has no target; skipped");
       continue;
     }
+    // The one operation of the object itself: show or hide it (a panel switch wired in content).
+    if (c.operation == kSetActive && c.argumentKind == "bool") {
+      target->setActive(c.boolArgument);
+      continue;
+    }
     std::any payload;
     if (c.argumentKind == "int")
       payload = Value(c.intArgument);

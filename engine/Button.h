@@ -30,7 +30,8 @@ class TypeBuilder;
 class Text;
 
 /// A call wired to a button in the scene: the named operation on the behaviours of `target`,
-/// with the argument `argumentKind` names ("" none, "int", "float", "string", "bool", "object").
+/// with the argument `argumentKind` names ("" none, "int", "float", "string", "bool", "object");
+/// "SetActive" with a bool argument shows or hides `target` itself.
 struct ButtonCall {
   Handle<GameObject> target;
   std::string operation;
@@ -62,6 +63,9 @@ class Button : public Behaviour {
         onReleaseCalls(other.onReleaseCalls),
         interactable_(other.interactable_) {}
 
+  /// The wired operation that sets the target object's own active flag (with a bool argument)
+  /// instead of reaching its behaviours.
+  static constexpr const char* kSetActive = "SetActive";
   /// Calls wired in the scene; a click runs them, in order, before the listeners.
   std::vector<ButtonCall> onClickCalls;
   /// Calls wired in the scene that a taken press runs, before the press listeners.

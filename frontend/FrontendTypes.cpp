@@ -2,6 +2,7 @@
 
 #include "engine/TypeRegistry.h"
 #include "frontend/GunSelection.h"
+#include "frontend/LevelSelection.h"
 #include "frontend/SplashScreen.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void registerFrontendTypes() {
   engine::TypeRegistry& r = engine::TypeRegistry::get();
   r.add<SplashScreen>("SplashScreen", &SplashScreen::registerType);
   r.add<GunSelection>("GunSelection", &GunSelection::registerType);
+  r.add<LevelSelection>("LevelSelection", &LevelSelection::registerType);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-/// Registers SplashScreen and GunSelection.
+/// Registers SplashScreen, GunSelection and LevelSelection.
 void registerFrontendTypes();
 
 }  // namespace game

@@ -2,17 +2,63 @@
 
 #include <string>
 
+#include "core/AdsManager.h"
+#include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kLoadingScene = "Loading";
+}  // namespace
 
 void GunSelection::SelectMode(int gunIndex) {
   GunIndex = gunIndex;
   playMode_ = gunIndex;
   engine::log("GunSelection: play mode " + std::to_string(GunIndex) + " chosen");
-  // The menu's action for each mode goes here, testing `GunIndex` in this order: 1 story level
-  // selection, 2 "Loading" at once, 3 interstitial then "Loading", 4 the stunt level panel; any
-  // other value only stays stored. This panel holds the choice only; the menu adds the actions.
+  switch (static_cast<PlayMode>(GunIndex)) {
+    case PlayMode::Story:
+      // The story level selection takes the panel's place (the menu shows it).
+      gameObject().setActive(false);
+      break;
+    case PlayMode::DeathMatch:
+      runtime().loadScene(kLoadingScene);
+      engine::log(std::to_string(GunIndex));
+      break;
+    case PlayMode::HelicopterAttack:
+      if (AdsManager* ads = AdsManager::Instance.get())
+        ads->ShowInterstitial();
+      else
+        engine::log("GunSelection: no ads service; the interstitial is skipped");
+      runtime().loadScene(kLoadingScene);
+      enableButtonAnimation(2);
+      break;
+    case PlayMode::Stunts:
+      if (engine::GameObject* panel = StuntLevels.get())
+        panel->setActive(true);
+      else
+        engine::log("GunSelection: 'StuntLevels' is not set; the stunt levels are not shown");
+      enableButtonAnimation(3);
+      break;
+    default:
+      break;
+  }
+}
+
+void GunSelection::OnPlay() {
+  runtime().loadScene(kLoadingScene);
+}
+
+void GunSelection::enableButtonAnimation(std::size_t index) {
+  engine::Button* button = index < ModesButtons.size() ? ModesButtons[index].get() : nullptr;
+  engine::Animator* animator =
+      button ? button->gameObject().getComponent<engine::Animator>() : nullptr;
+  if (animator)
+    animator->setEnabled(true);
+  else
+    engine::log("GunSelection: mode button " + std::to_string(index) +
+                " has no animation; nothing to enable");
 }
 
 int GunSelection::getGunIndex() {
@@ -44,6 +90,7 @@ void GunSelection::registerType(engine::TypeBuilder<GunSelection>& t) {
   t.staticField("instance", &GunSelection::instance);
   t.published(&GunSelection::instance);
   t.operation("SelectMode", &GunSelection::SelectMode);
+  t.operation("OnPlay", &GunSelection::OnPlay);
   t.staticOperation("getGunIndex", &GunSelection::getGunIndex);
 }
 

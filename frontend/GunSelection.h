@@ -1,9 +1,11 @@
 #pragma once
 // The play-mode panel of the main menu. Choosing a mode (`SelectMode`) sets the play mode for the
-// rest of the run; the gameplay scene's game manager, transformation controller and mode-content
-// switch read it through `getGunIndex()`, also after the menu scene (and this panel) is gone.
-// Content sets the panel's references; mode buttons call `SelectMode` with the mode number.
+// rest of the run and leaves for it (the story level selection, "Loading", the stunt levels); the
+// gameplay scene's game manager, transformation controller and mode-content switch read it
+// through `getGunIndex()`, also after the menu scene (and this panel) is gone. Content sets the
+// panel's references; mode buttons call `SelectMode` with the mode number.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -49,8 +51,12 @@ class GunSelection : public engine::Behaviour {
   /// The mode buttons; those at index 2 and 3 carry an animation.
   std::vector<engine::Handle<engine::Button>> ModesButtons;
 
-  /// Stores `gunIndex` as the play mode of this panel and of the run, and logs the choice.
+  /// Stores `gunIndex` as the play mode of this panel and of the run, logs the choice and acts
+  /// on it: 1 hides this panel (the story level selection follows), 2 loads "Loading", 3 asks
+  /// for an interstitial and loads "Loading", 4 opens `StuntLevels`.
   void SelectMode(int gunIndex);
+  /// Loads "Loading" (a stunt level's start).
+  void OnPlay();
   /// The play mode of the run: the published panel's `GunIndex`, or once that panel is gone the
   /// value it had last; 0 when no panel has been shown.
   static int getGunIndex();
@@ -65,6 +71,8 @@ class GunSelection : public engine::Behaviour {
 
  private:
   void publish();
+  /// Enables the animation on the mode button at `index`; logs when there is none.
+  void enableButtonAnimation(std::size_t index);
 
   /// The play mode by value, so a gone panel never leaves a reader dangling.
   static inline int playMode_ = 0;

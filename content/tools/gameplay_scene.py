@@ -417,6 +417,8 @@ def vehicles():
         comp("Rigidbody", mass=500, isKinematic=True),
         box_solid((3, 1.6, 3), (0, 1, 0)),
         comp("SpiderMap"),
+        # The spider walks on the on-foot controls (it takes the robot's hits while it stands in).
+        comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=7, turnSpeed=140),
     ], children=[
         # Child 0's child 0 is where the robot stands when it comes back; child 2 is where the
         # reverse effect plays.

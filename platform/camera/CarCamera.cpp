@@ -52,6 +52,7 @@ void CarCamera::registerType(engine::TypeBuilder<CarCamera>& t) {
   t.base<engine::Behaviour>();
   t.field("target", &CarCamera::target);
   t.field("fallbackTargets", &CarCamera::fallbackTargets);
+  t.readOnly("followedTarget", &CarCamera::followedTarget);
   t.field("distance", &CarCamera::distance);
   t.field("height", &CarCamera::height);
   t.field("lookHeight", &CarCamera::lookHeight);

@@ -75,6 +75,7 @@ void ThirdPersonCamera::registerType(engine::TypeBuilder<ThirdPersonCamera>& t) 
   t.base<engine::Behaviour>();
   t.field("target", &ThirdPersonCamera::target);
   t.field("fallbackTargets", &ThirdPersonCamera::fallbackTargets);
+  t.readOnly("followedTarget", &ThirdPersonCamera::followedTarget);
   t.field("distance", &ThirdPersonCamera::distance);
   t.field("pivotHeight", &ThirdPersonCamera::pivotHeight);
   t.field("yawOffset", &ThirdPersonCamera::yawOffset);

@@ -91,6 +91,8 @@ const std::vector<std::string> kStory = {
     "demo: boot",
     "demo: main menu",
     "demo: story mode chosen",
+    "demo: level 1 chosen",
+    "demo: level 1 started",
     "demo: story mode, level 1",
     "demo: the robot walks",
     "demo: the robot turns into a car",

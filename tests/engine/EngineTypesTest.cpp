@@ -73,11 +73,14 @@ TEST(EngineTypes, ButtonsRunCallsWiredInContent) {
   ASSERT_TRUE(
       lib.load({{"scenes.json", R"({"scenes": ["Menu"]})"}, {"scenes/Menu.json", R"({"objects": [
       {"name": "Manager", "components": [{"type": "CallTarget"}]},
+      {"name": "Panel", "active": false},
       {"name": "Play", "components": [{"type": "Button", "fields": {"onClickCalls": [
         {"target": {"ref": "/Manager"}, "operation": "Pause"},
         {"target": {"ref": "/Manager"}, "operation": "Select", "argumentKind": "int",
          "intArgument": 2}],
-        "onPressCalls": [{"target": {"ref": "/Manager"}, "operation": "Hold"}],
+        "onPressCalls": [{"target": {"ref": "/Manager"}, "operation": "Hold"},
+          {"target": {"ref": "/Panel"}, "operation": "SetActive", "argumentKind": "bool",
+           "boolArgument": true}],
         "onReleaseCalls": [{"target": {"ref": "/Manager"}, "operation": "Let"}]}}]}]})"}}))
       << (lib.errors().empty() ? "" : lib.errors().front());
   rt.catalogue() = lib.catalogue();
@@ -95,6 +98,7 @@ TEST(EngineTypes, ButtonsRunCallsWiredInContent) {
   calls.clear();
   EXPECT_FALSE(button->pointerRelease());
   ASSERT_TRUE(button->pointerPress());
+  EXPECT_TRUE(rt.find("/Panel")->activeSelf()) << "SetActive shows the target object itself";
   ASSERT_TRUE(button->pointerRelease());
   EXPECT_EQ(calls, (std::vector<std::string>{"Hold", "Let"}));
 }

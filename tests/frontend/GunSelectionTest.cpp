@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
+#include "engine/Button.h"
 #include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,6 +38,11 @@ class GunSelectionTest : public testing::Test {
             panel.addComponent<GunSelection>();
             panel.setActive(false);
           }});
+    });
+    rt.catalogue().add("Loading", [] {
+      return std::make_unique<engine::FunctionSceneSource>(
+          std::vector<std::function<void(engine::Scene&)>>{
+              [](engine::Scene& s) { s.createObject("Bar"); }});
     });
     rt.catalogue().add("GamePlayRobots", [] {
       return std::make_unique<engine::FunctionSceneSource>(
@@ -109,6 +116,55 @@ TEST_F(GunSelectionTest, ScriptsChooseAndReadThroughTheRegistry) {
   load("GamePlayRobots");
   EXPECT_EQ(GunSelection::getGunIndex(), 1);
 }
+
+/// What choosing one mode does in the menu.
+struct ModeCase {
+  int mode;
+  bool panelStays;
+  const char* sceneAfter;
+  bool stuntLevelsShown;
+  int animatedButton;  // -1: none
+};
+
+class ModeActions : public GunSelectionTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeActions, EachModeLeavesForItsOwnNextStep) {
+  const ModeCase& c = GetParam();
+  load("MainMenu");
+  GunSelection& panel = showModePanel();
+  engine::GameObject& stunts = rt.createObject("StuntLevels");
+  stunts.setActive(false);
+  panel.StuntLevels = &stunts;
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject& b = rt.createObject("Mode" + std::to_string(i));
+    panel.ModesButtons.emplace_back(&b.addComponent<engine::Button>());
+    b.addComponent<engine::Animator>().setEnabled(false);
+  }
+  auto animated = [&](int i) {
+    return panel.ModesButtons[static_cast<std::size_t>(i)]
+        ->gameObject()
+        .getComponent<engine::Animator>()
+        ->enabled();
+  };
+  panel.SelectMode(c.mode);
+  EXPECT_EQ(GunSelection::getGunIndex(), c.mode);
+  EXPECT_EQ(panel.gameObject().activeSelf(), c.panelStays);
+  EXPECT_EQ(stunts.activeSelf(), c.stuntLevelsShown);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(animated(i), i == c.animatedButton) << "button " << i;
+  if (c.mode == 3) {
+    EXPECT_TRUE(engine::Log::get().contains("no ads service; the interstitial is skipped"));
+  }
+  rt.runFrame(kFrame);
+  EXPECT_EQ(rt.activeScene().name(), c.sceneAfter);
+  EXPECT_EQ(GunSelection::getGunIndex(), c.mode) << "the choice survives the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeActions,
+                         testing::Values(ModeCase{1, false, "MainMenu", false, -1},
+                                         ModeCase{2, true, "Loading", false, -1},
+                                         ModeCase{3, true, "Loading", false, 2},
+                                         ModeCase{4, true, "MainMenu", true, 3},
+                                         ModeCase{7, true, "MainMenu", false, -1}));
 
 }  // namespace
 }  // namespace game

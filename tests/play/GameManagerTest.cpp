@@ -73,7 +73,8 @@ class GameManagerTest : public testing::Test {
   /// Chooses the play mode as the menu does: a mode panel is shown, takes the choice and goes.
   void choosePlayMode(int mode) {
     engine::GameObject& panel = rt.createObject("ModePanel");
-    panel.addComponent<GunSelection>().SelectMode(mode);
+    // The panel holds the choice; the menu's own actions for it are not part of play.
+    panel.addComponent<GunSelection>().GunIndex = mode;
     rt.destroy(&panel);
   }
 

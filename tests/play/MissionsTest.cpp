@@ -77,7 +77,8 @@ class MissionsTest : public testing::Test {
   /// Chooses the play mode as the menu does.
   void choosePlayMode(int mode) {
     engine::GameObject& panel = rt.createObject("ModePanel");
-    panel.addComponent<GunSelection>().SelectMode(mode);
+    // The panel holds the choice; the menu's own actions for it are not part of play.
+    panel.addComponent<GunSelection>().GunIndex = mode;
     rt.destroy(&panel);
   }
   void run(float seconds) {
