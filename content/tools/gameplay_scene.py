@@ -476,17 +476,19 @@ def cameras():
 
 def canvases():
     walk = obj("walkcanvas", comps=[rect(0, 0, 1280, 720)], children=[
-        button("CarTrans", "CAR", 1130, 180, PC, "RobotCar"),
-        button("bustrans", "BUS", 1130, 244, PC, "RobotBus"),
-        button("helitrans", "HELI", 1130, 308, PC, "RobotHeli"),
-        button("SpiderTrans", "SPIDER", 1130, 372, PC, "RobotSpider"),
         button("sprint", "SPRINT", 180, 640, PC, None),
         button("ice", "ICE", 320, 640, PC, None),
         button("crouch", "CROUCH", 460, 640, PC, None),
     ])
-    # The robot button and the spider-run button stay shown while the on-foot canvas is off
-    # (vehicle forms), so they live on a canvas of their own.
+    # The transformation buttons, the robot button and the spider-run button are shown and
+    # hidden on their own while the on-foot canvas goes off and on with the forms (a second
+    # transformation can be pressed during the first one's wait), so they live on a canvas of
+    # their own.
     form = obj("FormButtons", comps=[rect(0, 0, 1280, 720)], children=[
+        button("CarTrans", "CAR", 1130, 180, PC, "RobotCar"),
+        button("bustrans", "BUS", 1130, 244, PC, "RobotBus"),
+        button("helitrans", "HELI", 1130, 308, PC, "RobotHeli"),
+        button("SpiderTrans", "SPIDER", 1130, 372, PC, "RobotSpider"),
         button("robotbutton", "ROBOT", 1130, 460, PC, "Robots", active=False),
         button("spiderRun", "RUN", 600, 640, PC, None, active=False,
                extra=[comp("SpiderRun")], press="pointerDown", release="pointerUp"),
@@ -544,15 +546,15 @@ def player_control():
         car=ref(vehicles_root + "RobotCar"),
         bus=ref(vehicles_root + "RobotBus"),
         spider=ref(vehicles_root + "RobotSpider"),
-        CarTrans=ref("/walkcanvas/CarTrans"),
-        helitrans=ref("/walkcanvas/helitrans"),
-        bustrans=ref("/walkcanvas/bustrans"),
+        CarTrans=ref("/FormButtons/CarTrans"),
+        helitrans=ref("/FormButtons/helitrans"),
+        bustrans=ref("/FormButtons/bustrans"),
         robotbutton=ref("/FormButtons/robotbutton"),
         sprint=ref("/walkcanvas/sprint"),
         ice=ref("/walkcanvas/ice"),
         crouch=ref("/walkcanvas/crouch"),
         spiderRun=ref("/FormButtons/spiderRun"),
-        SpiderTrans=ref("/walkcanvas/SpiderTrans"),
+        SpiderTrans=ref("/FormButtons/SpiderTrans"),
         RobotsObjects=[ref(vehicles_root + n) for n in
                        ("RobotCar", "RobotBus", "RobotHelicopter", "RobotSpider")],
         Modes=[ref("/LevelContent"), ref("/DeathMatch"), ref("/HeliAttack")],

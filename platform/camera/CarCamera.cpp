@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "engine/Runtime.h"
+#include "platform/camera/FollowedTarget.h"
 
 namespace platform {
 
 engine::GameObject* CarCamera::followedTarget() const {
-  engine::GameObject* own = target.get();
-  if (own && own->activeInHierarchy()) return own;
-  for (const engine::Handle<engine::GameObject>& fallback : fallbackTargets)
-    if (fallback && fallback->activeInHierarchy()) return fallback.get();
-  return own;
+  return platform::followedTarget(target, fallbackTargets);
 }
 
 using engine::Vec3;
