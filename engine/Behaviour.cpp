@@ -22,7 +22,14 @@ void Behaviour::start(Sequence sequence) {
 }
 
 void Behaviour::invoke(std::function<void()> fn, float delay) {
-  runtime().invoke(&gameObject(), std::move(fn), delay);
+  // The call usually refers to this behaviour: it is dropped once the behaviour is gone, even
+  // while its object lives on.
+  runtime().invoke(
+      &gameObject(),
+      [self = Handle<Behaviour>(this), fn = std::move(fn)] {
+        if (self) fn();
+      },
+      delay);
 }
 
 void Behaviour::onFrame() {

@@ -46,9 +46,10 @@ class Behaviour : public Component {
   bool isActiveAndEnabled() const { return live_; }
 
   /// Starts a timed sequence owned by this behaviour's object; it runs at once up to its first
-  /// wait and ends with the object.
+  /// wait and ends with the object, or with this behaviour when it is removed alone.
   void start(Sequence sequence);
-  /// Calls `fn` after `delay` seconds of scaled time, unless the object is gone by then.
+  /// Calls `fn` after `delay` seconds of scaled time, unless the object or this behaviour is gone
+  /// by then.
   void invoke(std::function<void()> fn, float delay);
 
   /// Orders first-frame and tick calls between types; lower runs first. Default 0.

@@ -309,14 +309,15 @@ void Runtime::startSequence(Behaviour& owner, Sequence sequence) {
   task->resumePoint = root;
   root.promise().task = task.get();
   detail::SequenceTask* t = task.get();
-  sequences_.push_back({Handle<GameObject>(&owner.gameObject()), root, std::move(task)});
+  sequences_.push_back(
+      {Handle<GameObject>(&owner.gameObject()), Handle<Behaviour>(&owner), root, std::move(task)});
   // Runs at once up to its first wait, like any call.
   t->resumePoint.resume();
 }
 
 std::size_t Runtime::runningSequences() const {
   return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                                [](auto& s) { return !s.task->done && s.owner; }));
+                                                [](auto& s) { return !s.task->done && s.alive(); }));
 }
 
 void Runtime::invoke(GameObject* owner, std::function<void()> fn, float delay) {
@@ -329,7 +330,7 @@ void Runtime::resumeSequences() {
   bool finished = false;
   for (std::size_t i = 0; i < n; ++i) {
     detail::SequenceTask* t = sequences_[i].task.get();
-    if (t->done || !sequences_[i].owner) {
+    if (t->done || !sequences_[i].alive()) {
       finished = true;
       continue;
     }
@@ -375,7 +376,7 @@ void Runtime::resumeSequences() {
 void Runtime::sweepSequences() {
   for (std::size_t i = 0; i < sequences_.size();) {
     auto& s = sequences_[i];
-    if (s.task->done || !s.owner) {
+    if (s.task->done || !s.alive()) {
       auto root = s.root;
       sequences_.erase(sequences_.begin() + static_cast<std::ptrdiff_t>(i));
       // Destroying the frame runs its locals' destructors, which may not start sequences.

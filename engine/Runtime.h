@@ -311,8 +311,11 @@ class Runtime {
   // Sequences and delayed calls.
   struct RunningSequence {
     Handle<GameObject> owner;
+    /// The behaviour that started it; its frame refers to it, so it ends with it too.
+    Handle<Behaviour> starter;
     std::coroutine_handle<Sequence::promise_type> root;
     std::unique_ptr<detail::SequenceTask> task;
+    bool alive() const { return owner && starter; }
   };
   struct DelayedCall {
     Handle<GameObject> owner;

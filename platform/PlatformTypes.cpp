@@ -4,6 +4,7 @@
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
 #include "platform/car/CarController.h"
+#include "platform/effects/EffectLifetime.h"
 #include "platform/purchasing/Purchasing.h"
 #include "platform/shooter/ShooterTypes.h"
 
@@ -16,6 +17,7 @@ void registerPlatformTypes() {
   registry.add<Application>("Application", &Application::registerType);
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
+  registry.add<EffectLifetime>("EffectLifetime", &EffectLifetime::registerType);
 }
 
 }  // namespace platform

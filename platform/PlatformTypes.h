@@ -4,8 +4,8 @@
 
 namespace platform {
 
-/// Registers `Ads`, `Store`, `Application` (process-wide), `CarController` and the shooter
-/// module (`ShooterController`, `ShooterHud`, the damage records).
+/// Registers `Ads`, `Store`, `Application` (process-wide), `CarController`, `EffectLifetime` and
+/// the shooter module (`ShooterController`, `ShooterHud`, the damage records).
 void registerPlatformTypes();
 
 }  // namespace platform

@@ -75,6 +75,9 @@ void MissionAI::onFirstFrame() {
       setControllerObject(controller->drvcam, true, "drvcam");
       setControllerObject(controller->drvcanvas, true, "drvcanvas");
     }
+  } else if (mission < Mission::Mission1 || mission > Mission::Mission9) {
+    engine::log("MissionAI: mission value " + std::to_string(static_cast<int>(mission)) +
+                " is not a mission; the character is left where it is");
   } else {
     engine::GameObject* character = Characterlist.get();
     engine::GameObject* start = startingpoint.get();

@@ -239,7 +239,11 @@ def enemy_prefab():
                     comp("Projectile", damage=5, speed=30, range=40, lifetime=3),
                     comp("Poolable"),
                 ]),
-                visual("Wreck", "box", "Wreck", (0, 0.25, 0), (1.2, 0.5, 1.2)),
+                # A played wreck clears itself away, so a long match does not pile them up.
+                obj("Wreck", pos=(0, 0.25, 0), scale=(1.2, 0.5, 1.2), comps=[
+                    shape("box", "Wreck"),
+                    comp("EffectLifetime", seconds=6),
+                ]),
             ]),
         ],
     )

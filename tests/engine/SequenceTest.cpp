@@ -109,6 +109,36 @@ TEST(Sequence, EndsWithItsOwnerObject) {
   EXPECT_EQ(rt.runningSequences(), 0u);
 }
 
+TEST(Sequence, AndDelayedCallsEndWithTheirBehaviourRemovedAlone) {
+  // A sequence's frame and a delayed call refer to the behaviour that started them: removing
+  // only that behaviour ends them while the object lives on.
+  Runtime rt;
+  auto& obj = rt.createObject("Host");
+  auto& host = obj.addComponent<Host>();
+  auto& other = obj.addComponent<Host>();
+  bool frameDestroyed = false, resumed = false, called = false, otherResumed = false;
+  auto seq = [&]() -> Sequence {
+    FrameGuard guard{&frameDestroyed};
+    co_await wait(0.5f);
+    resumed = true;
+  };
+  auto otherSeq = [&]() -> Sequence {
+    co_await wait(0.5f);
+    otherResumed = true;
+  };
+  host.start(seq());
+  host.invoke([&] { called = true; }, 0.5f);
+  other.start(otherSeq());
+  rt.runFrame(kStep);
+  rt.destroy(&host);
+  runSeconds(rt, 1);
+  EXPECT_TRUE(frameDestroyed);
+  EXPECT_FALSE(resumed);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(otherResumed) << "the object's other behaviour keeps its own";
+  EXPECT_EQ(rt.runningSequences(), 0u);
+}
+
 TEST(Sequence, KeepsRunningWhileOwnerIsInactive) {
   Runtime rt;
   auto& obj = rt.createObject("Host");

@@ -557,7 +557,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrangementCase{"Mission10StaysPut", Mission::Mission10, true, false, false},
                     ArrangementCase{"Mission11InTheCar", Mission::Mission11, true, false, true},
                     ArrangementCase{"Mission11WithoutController", Mission::Mission11, false, false,
-                                    true}),
+                                    true},
+                    // A value outside the missions (bad content) leaves the character alone.
+                    ArrangementCase{"NotAMission", static_cast<Mission>(42), true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissionsTest, ContentCanMakeEveryClassByName) {

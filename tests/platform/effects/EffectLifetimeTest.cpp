@@ -1,0 +1,61 @@
+// A played effect stays its lifetime of scaled time and then goes: a plain clone is destroyed,
+// a pooled one goes back to its pool and counts again when it is played anew.
+#include <gtest/gtest.h>
+
+#include "engine/Runtime.h"
+#include "platform/effects/EffectLifetime.h"
+#include "platform/weapons/ObjectPool.h"
+#include "platform/weapons/Poolable.h"
+
+namespace platform {
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+class EffectLifetimeTest : public testing::Test {
+ protected:
+  EffectLifetimeTest() {
+    wreck = &rt.createObject("Wreck");
+    wreck->addComponent<EffectLifetime>().seconds = 1;
+    wreck->setActive(false);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) rt.runFrame(kFrame);
+  }
+
+  engine::Runtime rt;
+  engine::GameObject* wreck;
+};
+
+TEST_F(EffectLifetimeTest, APlainCloneIsDestroyedOnceItsTimeIsUp) {
+  engine::Handle<engine::GameObject> played(rt.instantiate(*wreck));
+  played->setActive(true);
+  frames(9);
+  EXPECT_TRUE(played);
+  // Paused play keeps the effect.
+  rt.setTimeScale(0);
+  frames(20);
+  EXPECT_TRUE(played);
+  rt.setTimeScale(1);
+  frames(2);
+  EXPECT_FALSE(played);
+  EXPECT_TRUE(wreck->getComponent<EffectLifetime>()) << "the inactive template never runs";
+}
+
+TEST_F(EffectLifetimeTest, APooledEffectGoesBackAndCountsAgainWhenPlayedAnew) {
+  wreck->addComponent<Poolable>();
+  auto& pool = rt.createObject("Pool").addComponent<ObjectPool>();
+  engine::GameObject* first = pool.spawn(*wreck, {0, 0, 0}, engine::Quat());
+  ASSERT_TRUE(first);
+  frames(11);
+  EXPECT_FALSE(first->activeSelf()) << "handed back to its pool";
+  EXPECT_EQ(pool.freeCount(), 1);
+  engine::GameObject* again = pool.spawn(*wreck, {1, 0, 0}, engine::Quat());
+  EXPECT_EQ(again, first);
+  frames(5);
+  EXPECT_TRUE(again->activeSelf()) << "its count starts again";
+  EXPECT_NEAR(again->getComponent<EffectLifetime>()->age(), 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace platform
