@@ -390,6 +390,8 @@ def vehicles():
                   box_solid((2.6, 2.6, 9), (0, 1.6, 0)),
                   comp("CarController", engineForce=30000, maxSpeed=26, mountHeight=0.8,
                        wheelRadius=0.45, halfTrack=1.2, frontAxle=3, rearAxle=-3),
+                  # The bus is long and tall: the chase view stands farther back and higher.
+                  comp("ChaseView", distance=15, height=6, lookHeight=2),
                   comp("Map"),
               ], children=[
                   visual("Body", "box", "BusYellow", (0, 1.6, 0), (2.6, 2.6, 9)),
@@ -505,7 +507,7 @@ def canvases():
         label("W / S  ACCELERATE - BRAKE     A / D  STEER", 340, 600, 600, 40, 22, "Hint"),
     ])
     pad = obj("touchpad", active=False, comps=[rect(0, 0, 1280, 720)], children=[
-        label("FLY: W S A D   UP: Q   DOWN: E", 340, 600, 600, 40, 22, "Hint"),
+        label("ROBOT: BACK ON FOOT", 340, 600, 600, 40, 22, "Hint"),
         button("HeliGetOut", "LEAVE", 980, 600, PC, None, active=False, w=140),
     ])
     aim = obj("AimCanvas", comps=[rect(620, 340, 40, 40)], children=[

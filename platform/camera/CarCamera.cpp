@@ -19,14 +19,25 @@ engine::Vec3 CarCamera::desiredPosition() const {
   Vec3 flat{t.forward().x, 0, t.forward().z};
   // Nose straight up or down: keep the last heading rather than spin.
   Vec3 heading = flat.lengthSquared() > 1e-4f ? flat.normalized() : heading_;
-  return t.position() - heading * distance + Vec3::up() * height;
+  const ChaseView view = framing();
+  return t.position() - heading * view.distance + Vec3::up() * view.height;
+}
+
+ChaseView CarCamera::framing() const {
+  ChaseView own;
+  own.distance = distance;
+  own.height = height;
+  own.lookHeight = lookHeight;
+  const engine::GameObject* followed = followedTarget();
+  const ChaseView* vehicle = followed ? followed->getComponent<ChaseView>() : nullptr;
+  return vehicle ? *vehicle : own;
 }
 
 void CarCamera::aim() {
   const engine::Transform& t = followedTarget()->transform();
   Vec3 flat{t.forward().x, 0, t.forward().z};
   if (flat.lengthSquared() > 1e-4f) heading_ = flat.normalized();
-  transform().lookAt(t.position() + Vec3::up() * lookHeight);
+  transform().lookAt(t.position() + Vec3::up() * framing().lookHeight);
 }
 
 void CarCamera::snap() {

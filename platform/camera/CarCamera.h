@@ -2,7 +2,8 @@
 // The chase camera of the car: sits behind and above its `target` car, facing the way the car
 // faces (its heading on the ground plane), and eases toward that spot each late frame so bumps
 // and turns do not jerk the view. The game points `target` at the car the player drives; with no
-// target it stays where it is. Put it on the object that carries the `engine::Camera`.
+// target it stays where it is. A vehicle carrying a `ChaseView` is framed by that instead of the
+// camera's own distances. Put it on the object that carries the `engine::Camera`.
 
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/TypeRegistry.h"
+#include "platform/camera/ChaseView.h"
 
 namespace platform {
 
@@ -54,6 +56,8 @@ class CarCamera : public engine::Behaviour {
 
  private:
   void aim();
+  /// The followed vehicle's own `ChaseView`, else this camera's settings.
+  ChaseView framing() const;
 
   engine::Vec3 heading_{0, 0, 1};
   const engine::GameObject* followed_ = nullptr;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-/// Registers `CarController`, `CarCamera`, `ThirdPersonCamera` and `Minimap`.
+/// Registers `CarController`, `CarCamera`, `ChaseView`, `ThirdPersonCamera` and `Minimap`.
 void registerPhysicsPlatformTypes();
 
 }  // namespace platform

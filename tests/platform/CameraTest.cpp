@@ -10,6 +10,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
 #include "platform/camera/CarCamera.h"
+#include "platform/camera/ChaseView.h"
 #include "platform/camera/ThirdPersonCamera.h"
 #include "platform/minimap/Minimap.h"
 
@@ -162,6 +163,24 @@ TEST(FollowerTargets, AHiddenTargetHandsOverToTheFirstActiveFallback) {
   bus.setActive(false);
   spider.setActive(false);
   EXPECT_EQ(a.followedTarget(), &robot);
+}
+
+TEST(CarCamera, AVehicleWithItsOwnChaseViewIsFramedByIt) {
+  engine::Runtime rt;
+  auto& car = rt.createObject("Car");
+  auto& bus = rt.createObject("Bus");
+  bus.transform().setPosition({20, 0, 0});
+  auto& view = bus.addComponent<ChaseView>();
+  view.distance = 14;
+  view.height = 5;
+  auto& camera = rt.createObject("Camera").addComponent<CarCamera>();
+  camera.followRate = 0;
+  camera.target = &car;
+  rt.runFrame(kFrame);
+  EXPECT_LT(engine::distance(camera.transform().position(), {0, 2.5f, -6}), 1e-3f);
+  camera.target = &bus;
+  rt.runFrame(kFrame);
+  EXPECT_LT(engine::distance(camera.transform().position(), {20, 5, -14}), 1e-3f);
 }
 
 TEST(ThirdPersonCamera, ComesInFrontOfAWallBehindTheTarget) {
