@@ -16,6 +16,7 @@
 #include "app/Registration.h"
 #include "app/ScenarioDriver.h"
 #include "app/window/WindowApp.h"
+#include "bench/BenchWindow.h"
 #include "engine/ContentLibrary.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
@@ -50,7 +51,6 @@ std::filesystem::path contentFolder() {
 }
 
 void RenderGameplaySceneFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   app::registerAllTypes();
   engine::Runtime rt;
   engine::TypeRegistry::get().install(rt);
@@ -75,24 +75,9 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
     return;
   }
 
-  app::WindowOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.offscreen = true;
-  options.audio = false;
-  options.maxFps = 0;
-  app::WindowApp window(rt, options);
-  if (!window.open()) {
-    state.SkipWithError("no offscreen window (SDL offscreen driver, Mesa)");
-    return;
-  }
-  // Warm-up: the first frames compile shaders and fill caches.
-  for (int i = 0; i < 10; ++i) {
-    rt.runFrame(1.0f / 60);
-    window.renderFrame();
-    window.finish();
-    window.present();
-  }
+  auto window =
+      bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
+  if (!window) return;
   using Clock = std::chrono::steady_clock;
   Clock::duration drawing{};
   for (auto _ : state) {
@@ -100,18 +85,18 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
     rt.runFrame(1.0f / 60);
     state.ResumeTiming();
     const auto start = Clock::now();
-    window.renderFrame();
-    window.finish();
+    window->renderFrame();
+    window->finish();
     drawing += Clock::now() - start;
-    window.present();
+    window->present();
   }
   const double ms = std::chrono::duration<double, std::milli>(drawing).count() /
                     static_cast<double>(state.iterations());
   state.counters["ms"] = ms;
   state.counters["fps"] = 1000.0 / ms;
-  state.counters["shapes"] = static_cast<double>(window.scene().lastDrawn());
+  state.counters["shapes"] = static_cast<double>(window->scene().lastDrawn());
   std::printf("gameplay scene render frame: %.2f ms (%.0f fps) at %dx%d, %zu shapes\n", ms,
-              1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window.scene().lastDrawn()));
+              1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window->scene().lastDrawn()));
 }
 
 }  // namespace

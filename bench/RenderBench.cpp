@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/window/WindowApp.h"
+#include "bench/BenchWindow.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -86,40 +87,24 @@ void buildHud(engine::Runtime& rt) {
 }
 
 void RenderGameplayFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Runtime rt;
   buildCity(rt);
   buildHud(rt);
-  app::WindowOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.offscreen = true;
-  options.audio = false;
-  options.maxFps = 0;
-  app::WindowApp window(rt, options);
-  if (!window.open()) {
-    state.SkipWithError("no offscreen window (SDL offscreen driver, Mesa)");
-    return;
-  }
   rt.runFrame(1.0f / 60);
-  // Warm-up: the first frames compile shaders and fill caches.
-  for (int i = 0; i < 10; ++i) {
-    window.renderFrame();
-    window.finish();
-    window.present();
-  }
+  auto window = bench::openBenchWindow(state, rt, kWidth, kHeight, [] {});
+  if (!window) return;
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
   for (auto _ : state) {
-    window.renderFrame();
-    window.finish();
-    window.present();
+    window->renderFrame();
+    window->finish();
+    window->present();
   }
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
               static_cast<double>(state.iterations());
   state.counters["ms"] = ms;
   state.counters["fps"] = 1000.0 / ms;
-  state.counters["shapes"] = static_cast<double>(window.scene().lastDrawn());
+  state.counters["shapes"] = static_cast<double>(window->scene().lastDrawn());
   std::printf("render frame: %.1f ms (%.0f fps) at %dx%d\n", ms, 1000.0 / ms, kWidth, kHeight);
 }
 
