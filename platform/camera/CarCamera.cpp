@@ -19,18 +19,15 @@ engine::Vec3 CarCamera::desiredPosition() const {
   Vec3 flat{t.forward().x, 0, t.forward().z};
   // Nose straight up or down: keep the last heading rather than spin.
   Vec3 heading = flat.lengthSquared() > 1e-4f ? flat.normalized() : heading_;
-  const ChaseView view = framing();
+  const Framing view = framing();
   return t.position() - heading * view.distance + Vec3::up() * view.height;
 }
 
-ChaseView CarCamera::framing() const {
-  ChaseView own;
-  own.distance = distance;
-  own.height = height;
-  own.lookHeight = lookHeight;
+CarCamera::Framing CarCamera::framing() const {
   const engine::GameObject* followed = followedTarget();
-  const ChaseView* vehicle = followed ? followed->getComponent<ChaseView>() : nullptr;
-  return vehicle ? *vehicle : own;
+  if (const ChaseView* view = followed ? followed->getComponent<ChaseView>() : nullptr)
+    return {view->distance, view->height, view->lookHeight};
+  return {distance, height, lookHeight};
 }
 
 void CarCamera::aim() {

@@ -56,8 +56,13 @@ class CarCamera : public engine::Behaviour {
 
  private:
   void aim();
-  /// The followed vehicle's own `ChaseView`, else this camera's settings.
-  ChaseView framing() const;
+  /// Distance, height and look height of the chase view.
+  struct Framing {
+    float distance, height, lookHeight;
+  };
+  /// The followed vehicle's own `ChaseView`, else this camera's settings (no allocation: it
+  /// runs every late frame).
+  Framing framing() const;
 
   engine::Vec3 heading_{0, 0, 1};
   const engine::GameObject* followed_ = nullptr;
