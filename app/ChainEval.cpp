@@ -358,6 +358,11 @@ Expected<Target> ChainEval::field(const Target& t, std::string_view name,
       if (auto* g = dynamic_cast<engine::GameObject*>(o))
         return objectField(*g, name, where, nullptr);
       if (auto found = PseudoFields::readAsset(*o, name)) return *found;
+      // A registered object that is neither a scene object nor a component (a process-wide
+      // object, a background load) reads its registered fields.
+      if (const engine::TypeInfo* info = registry().find(std::type_index(typeid(*o))))
+        if (const engine::FieldInfo* f = info->field(name))
+          return Target::of(f->get(static_cast<void*>(o)));
       return scriptError(describe(v) + " has no field '" + n + "'");
     }
     case Kind::Null:

@@ -173,7 +173,7 @@ Expected<Value> ChainEval::call(const Target& t, std::string_view op, std::span<
                                 const std::string& text) const {
   auto r = receiver(t, text);
   if (!r.ok()) return r.error();
-  const engine::OperationInfo* info = r->info->operation(op);
+  const engine::OperationInfo* info = r->info->operation(op, args.size());
   if (!info) return scriptError(r->className + " has no operation '" + std::string(op) + "'");
   if (r->classOnly && !info->isStatic)
     return stateError("no live " + r->className + " to run " + std::string(op));
@@ -202,7 +202,7 @@ Expected<Value> ChainEval::action(const Expr& e) const {
   std::string label = "&" + e.chain.text + "." + e.name;
   auto r = receiver(*t, e.chain.text);
   if (!r.ok()) return r.error();
-  const engine::OperationInfo* op = r->info->operation(e.name);
+  const engine::OperationInfo* op = r->info->operation(e.name, 0);
   if (!op) return scriptError(r->className + " has no operation '" + e.name + "'");
   if (!op->params.empty())
     return scriptError(label + ": '" + e.name + "' takes " + std::to_string(op->params.size()) +
@@ -221,7 +221,7 @@ Expected<Value> ChainEval::action(const Expr& e) const {
           }
           receiver = selfOf(c);
         }
-        const engine::OperationInfo* op = info->operation(name);
+        const engine::OperationInfo* op = info->operation(name, 0);
         if (!op) return;
         Value result;
         engine::Status s = op->call(receiver, {}, result);

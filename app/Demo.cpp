@@ -5,6 +5,7 @@
 
 #include "app/PlayerClick.h"
 #include "engine/Random.h"
+#include "platform/ads/AdvertSdk.h"
 
 namespace app {
 
@@ -92,7 +93,7 @@ bool Demo::holds(const std::string& chain) {
 }
 
 double Demo::timeLeft() const {
-  return kGameSeconds - (runtime_.unscaledTime() - start_);
+  return kGameSeconds - (runtime_.realTime() - start_);
 }
 
 bool Demo::outOfTime() {
@@ -107,10 +108,10 @@ bool Demo::outOfTime() {
 }
 
 bool Demo::waitUntil(const std::function<bool()>& done, double seconds) {
-  const double until = runtime_.unscaledTime() + seconds;
+  const double until = runtime_.realTime() + seconds;
   while (!done()) {
-    if (runtime_.unscaledTime() >= until - 1e-6 || outOfTime()) return false;
-    runFrame_(kStep);
+    if (runtime_.realTime() >= until - 1e-6 || outOfTime()) return false;
+    step();
   }
   return true;
 }
@@ -127,12 +128,32 @@ void Demo::faceEnemy(engine::Object* enemy) {
   if (engine::distance(at, body.position()) > 0.01f) body.lookAt(at);
 }
 
+void Demo::step() {
+  runFrame_(kStep);
+  platform::AdvertSdk& ads = platform::AdvertSdk::agent();
+  const platform::AdvertKind kind = ads.onScreen().kind;
+  if (kind == platform::AdvertKind::None) {
+    advertShownFor_ = 0;
+    return;
+  }
+  advertShownFor_ += kStep;
+  if (advertShownFor_ < kAdvertSeconds) return;
+  advertShownFor_ = 0;
+  if (kind == platform::AdvertKind::Interstitial) {
+    ads.closeInterstitial();
+    say("an advert was shown; closed");
+  } else {
+    ads.completeRewarded();
+    say("a rewarded video was shown; watched to its end");
+  }
+}
+
 void Demo::play(double seconds) {
   waitUntil([] { return false; }, seconds);
 }
 
 int Demo::run() {
-  start_ = runtime_.unscaledTime();
+  start_ = runtime_.realTime();
   engine::Random::seed(kSeed);
   if (!boot()) return 1;
   chooseStoryMode();
@@ -142,7 +163,7 @@ int Demo::run() {
   transformToCarAndBack();
   fight();
   result();
-  say("done after " + std::to_string(static_cast<int>(runtime_.unscaledTime() - start_)) +
+  say("done after " + std::to_string(static_cast<int>(runtime_.realTime() - start_)) +
       " s of game time");
   runtime_.applicationQuit();
   return 0;
@@ -311,7 +332,7 @@ void Demo::fight() {
     };
     waitUntil(aimedAndGone, kFireSeconds);
     script("touch up Fire1");
-    runFrame_(kStep);
+    step();
     if (!gone()) {
       if (!outOfTime()) say("the enemy does not go down");
       return;
@@ -335,8 +356,8 @@ void Demo::result() {
   };
   // The completion panel follows the last enemy after the game manager's own delay; the fight
   // left this much time for it.
-  const double until = runtime_.unscaledTime() + kResultSeconds;
-  while (!ended() && runtime_.unscaledTime() < until && !(stop_ && stop_())) runFrame_(kStep);
+  const double until = runtime_.realTime() + kResultSeconds;
+  while (!ended() && runtime_.realTime() < until && !(stop_ && stop_())) step();
   const int cash = readInt("ScoreManager.Score").value_or(0);
   if (holds("GameManager.dialLevelComplete")) {
     say("level complete, cash " + std::to_string(cash));

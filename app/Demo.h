@@ -12,7 +12,7 @@
 // Bounds: at most `kGameSeconds` of game time, at a fixed frame step, fast-forwarded (no
 // pacing). A step whose content is missing prints a line saying so and the demo goes on; the
 // exit code is 1 only when the game itself does not run (it does not boot, the main menu or
-// the gameplay scene never opens).
+// the gameplay scene never opens). Full-screen adverts are closed a second after they come up.
 
 #include <cstdio>
 #include <functional>
@@ -30,6 +30,8 @@ class Demo {
  public:
   /// Most game time the demo plays, in seconds of unscaled time.
   static constexpr double kGameSeconds = 30;
+  /// Real seconds a full-screen advert stays up before the demo closes it.
+  static constexpr double kAdvertSeconds = 1;
   /// Most enemies the demo fights before it looks at the result.
   static constexpr int kMaxEnemies = 6;
   /// Seed of the game's random numbers, so every demo plays the same.
@@ -68,6 +70,9 @@ class Demo {
   void faceEnemy(engine::Object* enemy);
   /// Runs frames for `seconds` (within the demo's time).
   void play(double seconds);
+  /// Runs one frame; a full-screen advert (which suspends the game) is closed after
+  /// `kAdvertSeconds`, as a player would.
+  void step();
   /// Game time the demo has left.
   double timeLeft() const;
   /// True when the demo must stop now (time used up, a signal); said once.
@@ -89,6 +94,7 @@ class Demo {
   std::function<bool()> stop_;
   double start_ = 0;
   bool outOfTimeSaid_ = false;
+  double advertShownFor_ = 0;
 };
 
 }  // namespace app

@@ -98,8 +98,8 @@ ScenarioOutcome ScenarioDriver::sceneCommand(const Command& c) {
       if (!s.ok()) return fromError(c, s.error());
       if (*s <= 0) return error(c, "await takes a positive number of seconds");
       std::uint64_t seen = runtime_.sceneActivations();
-      const double until = runtime_.unscaledTime() + *s;
-      while (runtime_.unscaledTime() < until - 1e-6) {
+      const double until = runtime_.realTime() + *s;
+      while (runtime_.realTime() < until - 1e-6) {
         if (!frame()) return interrupted(c);
         if (runtime_.sceneActivations() == seen) continue;
         if (runtime_.activeScene().name() == c.word) return ok();
@@ -146,9 +146,9 @@ ScenarioOutcome ScenarioDriver::timeCommand(const Command& c) {
       auto s = number(c.value);
       if (!s.ok()) return fromError(c, s.error());
       if (*s < 0) return error(c, "seconds takes 0 or more");
-      const double until = runtime_.unscaledTime() + *s;
+      const double until = runtime_.realTime() + *s;
       // A hair under the end counts as there: frame steps are floats.
-      while (runtime_.unscaledTime() < until - 1e-6)
+      while (runtime_.realTime() < until - 1e-6)
         if (!frame()) return interrupted(c);
       return ok();
     }

@@ -154,7 +154,7 @@ ScenarioOutcome ScenarioDriver::loadAndWait(const Command& c, int index) {
   std::uint64_t seen = runtime_.sceneActivations();
   if (!runtime_.loadScene(index))
     return error(c, "no scene at build index " + std::to_string(index));
-  const double until = runtime_.unscaledTime() + kLoadTimeout;
+  const double until = runtime_.realTime() + kLoadTimeout;
   for (bool first = true;; first = false) {
     if (!frame()) return interrupted(c);
     if (runtime_.sceneActivations() != seen) {
@@ -163,7 +163,7 @@ ScenarioOutcome ScenarioDriver::loadAndWait(const Command& c, int index) {
     } else if (first) {
       return error(c, "scene '" + name + "' could not be loaded (see the log)");
     }
-    if (runtime_.unscaledTime() >= until)
+    if (runtime_.realTime() >= until)
       return fail(c, "scene " + name + " active within 30 s",
                   "\"" + runtime_.activeScene().name() + "\"");
   }

@@ -186,6 +186,7 @@ void AdsManager::registerType(engine::TypeBuilder<AdsManager>& t) {
   t.field("inAppKey", &AdsManager::inAppKey);
   t.field("sku", &AdsManager::sku);
   t.staticField("Instance", &AdsManager::Instance);
+  t.staticField("m_StoreController", &AdsManager::m_StoreController);
   t.published(&AdsManager::Instance);
   t.operation("ShowInterstitial", &AdsManager::ShowInterstitial);
   t.operation("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);

@@ -204,7 +204,7 @@ void MainMenuPopUp::registerType(engine::TypeBuilder<MainMenuPopUp>& t) {
   t.operation("PrivcyPolicy", &MainMenuPopUp::PrivcyPolicy);
   // The registry has one operation per name: the form with an action goes under its own name.
   t.operation("MoreGames", static_cast<void (MainMenuPopUp::*)()>(&MainMenuPopUp::MoreGames));
-  t.operation("MoreGamesWith",
+  t.operation("MoreGames",
               static_cast<void (MainMenuPopUp::*)(engine::Action)>(&MainMenuPopUp::MoreGames));
   t.operation("Rateus", &MainMenuPopUp::Rateus);
 }

@@ -90,6 +90,7 @@ void Preferences::Reset() {
 
 void Preferences::registerType(engine::TypeBuilder<Preferences>& t) {
   t.processWide(&Preferences::Instance);
+  t.staticReadOnly("_instance", &Preferences::madeInstance);
   t.property("Level", &Preferences::getLevel, &Preferences::setLevel);
   t.property("UnlockLevel", &Preferences::getUnlockLevel, &Preferences::setUnlockLevel);
   t.property("Sound", &Preferences::getSound, &Preferences::setSound);

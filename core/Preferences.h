@@ -7,13 +7,14 @@
 
 #include <memory>
 
+#include "engine/Object.h"
 #include "engine/TypeRegistry.h"
 
 namespace game {
 
 /// Process-wide level progress backed by the plain entries "_Level", "_LevelUnlock", "_sound"
 /// and "_score".
-class Preferences {
+class Preferences : public engine::Object {
  public:
   /// Registers the properties, fields, operations and the process-wide object.
   static void registerType(engine::TypeBuilder<Preferences>& t);
@@ -62,6 +63,8 @@ class Preferences {
  private:
   /// Loads at once, so the initial 1s never show: a fresh install reads 0.
   Preferences();
+  /// The one object if it was made, for read-back (`Preferences._instance`); makes nothing.
+  static Preferences* madeInstance() { return _instance.get(); }
 
   static inline std::unique_ptr<Preferences> _instance;
 };

@@ -30,8 +30,9 @@ class Singleton : public engine::Behaviour {
   /// The opposite of `HasInstance`.
   static bool IsDestroyed() { return !HasInstance(); }
 
-  /// Registers the shared statics and operations of T (`instance`, `applicationIsQuitting`,
-  /// `Instance`, `HasInstance`, `IsDestroyed`); T's own `registerType` calls it.
+  /// Registers the shared statics of T (`instance`, `applicationIsQuitting`) and `Instance`,
+  /// `HasInstance`, `IsDestroyed` as read-only static properties and as static operations; T's
+  /// own `registerType` calls it.
   static void registerSingleton(engine::TypeBuilder<T>& t);
   /// Forgets the instance and the quit flag, so a test can start a fresh runtime after a quit.
   static void resetForTests() {
@@ -103,6 +104,10 @@ void Singleton<T>::registerSingleton(engine::TypeBuilder<T>& t) {
   t.staticField("instance", &instance);
   t.staticField("applicationIsQuitting", &applicationIsQuitting);
   t.published(&instance);
+  // Readable as properties (`GameConfiguration.HasInstance`) and callable as operations.
+  t.staticReadOnly("Instance", &Singleton<T>::Instance);
+  t.staticReadOnly("HasInstance", &Singleton<T>::HasInstance);
+  t.staticReadOnly("IsDestroyed", &Singleton<T>::IsDestroyed);
   t.staticOperation("Instance", &Singleton<T>::Instance);
   t.staticOperation("HasInstance", &Singleton<T>::HasInstance);
   t.staticOperation("IsDestroyed", &Singleton<T>::IsDestroyed);

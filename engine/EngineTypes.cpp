@@ -6,10 +6,12 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/RectLayout.h"
 #include "engine/Renderer.h"
+#include "engine/Runtime.h"
 #include "engine/Scrollbar.h"
 #include "engine/Slider.h"
 #include "engine/Sprite.h"
@@ -23,6 +25,12 @@ namespace {
 void registerBehaviour(TypeBuilder<Behaviour>& t) {
   t.property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);
 }
+
+void registerSceneLoad(TypeBuilder<SceneLoad>& t) {
+  t.readOnly("progress", &SceneLoad::progress);
+  t.readOnly("isDone", &SceneLoad::isDone);
+  t.property("allowSceneActivation", &SceneLoad::allowActivation, &SceneLoad::setAllowActivation);
+}
 }  // namespace
 
 void registerEngineTypes() {
@@ -33,8 +41,10 @@ void registerEngineTypes() {
   r.add<Sprite>("Sprite", &Sprite::registerType);
   r.add<Material>("Material", &Material::registerType);
   r.add<AudioClip>("AudioClip", &AudioClip::registerType);
+  r.add<SceneLoad>("SceneLoad", &registerSceneLoad);
   r.add<AnimatorController>("AnimatorController");
   r.add<RectLayout>("RectLayout", &RectLayout::registerType);
+  r.add<Canvas>("Canvas", &Canvas::registerType);
   r.add<Text>("Text", &Text::registerType);
   r.add<Image>("Image", &Image::registerType);
   r.addRecord<ButtonCall>("ButtonCall", &ButtonCall::registerType);

@@ -316,8 +316,8 @@ void Runtime::startSequence(Behaviour& owner, Sequence sequence) {
 }
 
 std::size_t Runtime::runningSequences() const {
-  return static_cast<std::size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                                [](auto& s) { return !s.task->done && s.alive(); }));
+  return static_cast<std::size_t>(std::count_if(
+      sequences_.begin(), sequences_.end(), [](auto& s) { return !s.task->done && s.alive(); }));
 }
 
 void Runtime::invoke(GameObject* owner, std::function<void()> fn, float delay) {
@@ -391,6 +391,11 @@ void Runtime::sweepSequences() {
 
 void Runtime::runFrame(float unscaledStep) {
   ++frameCount_;
+  realTime_ += std::clamp(unscaledStep, 0.0f, maxDelta_);
+  if (suspended_) {
+    runSuspendedFrame(std::clamp(unscaledStep, 0.0f, maxDelta_));
+    return;
+  }
   input_.beginFrame();
   unscaledDelta_ = std::clamp(unscaledStep, 0.0f, maxDelta_);
   delta_ = unscaledDelta_ * timeScale_;
@@ -405,6 +410,20 @@ void Runtime::runFrame(float unscaledStep) {
   dispatch(Behaviour::kLateFrame);
   runFrameTasks(FramePhase::Late);
   endOfFrame();
+}
+
+void Runtime::runSuspendedFrame(float unscaledStep) {
+  delta_ = unscaledDelta_ = 0;
+  for (FramePhase phase : {FramePhase::Animation, FramePhase::Late}) {
+    const std::size_t n = tasks_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (FrameTask* task = tasks_[i].task;
+          task && tasks_[i].phase == phase && task->runsWhileSuspended())
+        task->advance(0, unscaledStep);
+  }
+  // Scene changes wait for the game to resume (which a delivery above may have done); destroys
+  // and stored settings go on as usual.
+  endOfFrame(!suspended_);
 }
 
 void Runtime::runFirstFrames() {
@@ -502,7 +521,7 @@ void Runtime::runFrameTasks(FramePhase phase) {
   }
 }
 
-void Runtime::endOfFrame() {
+void Runtime::endOfFrame(bool changeScenes) {
   // Destroys first; hooks they run may ask for more, which go in the same pass.
   for (int pass = 0; pass < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
        ++pass) {
@@ -520,7 +539,7 @@ void Runtime::endOfFrame() {
                         destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
-  if (pendingLoad_ >= 0) {
+  if (changeScenes && pendingLoad_ >= 0) {
     int index = pendingLoad_;
     pendingLoad_ = -1;
     if (auto source = catalogue_.make(index)) {
@@ -533,7 +552,7 @@ void Runtime::endOfFrame() {
           active_->name() + "'");
     }
   }
-  advanceBackgroundLoad();
+  if (changeScenes) advanceBackgroundLoad();
 
   if (destroyedThisFrame_) {
     sweepSequences();
@@ -604,6 +623,9 @@ std::shared_ptr<SceneLoad> Runtime::startAsync(int index) {
     backgroundLoad_->staging_.reset();
   }
   backgroundLoad_ = load;
+  // An instant load is built on the spot, so a reader in the same frame already sees 0.9.
+  if (loadMode_ == BackgroundLoadMode::Instant)
+    while (load->built_ < load->total_) load->source_->buildUnit(load->built_++, *load->staging_);
   return load;
 }
 
@@ -666,6 +688,13 @@ void Runtime::activateScene() {
 }
 
 // ---------------------------------------------------------------- application
+
+void Runtime::suspend(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  log(suspended ? "runtime: suspended behind a full-screen screen" : "runtime: resumed");
+  applicationPause(suspended);
+}
 
 void Runtime::applicationPause(bool paused) {
   std::vector<Handle<Behaviour>> all;

@@ -43,6 +43,9 @@ class FrameTask {
   virtual ~FrameTask() = default;
   /// `delta` is scaled game time, `unscaledDelta` real frame time, both for this frame.
   virtual void advance(float delta, float unscaledDelta) = 0;
+  /// True for a task that keeps running while the runtime is suspended (the delivery of an
+  /// outside service's notifications, whose own screen is what suspended the game).
+  virtual bool runsWhileSuspended() const { return false; }
 };
 
 /// When a frame task runs within the frame.
@@ -68,7 +71,9 @@ enum class BackgroundLoadMode {
 
 /// A scene loading in the background: progress is real and stops at 0.9 until activation is
 /// allowed; the scene becomes active at the end of the frame in which it is built and allowed.
-class SceneLoad {
+/// A background scene load in progress (an object, so a handle to it reads empty once the last
+/// holder lets it go).
+class SceneLoad : public Object {
  public:
   /// 0..1; 0.9 once everything is built but activation is not yet allowed; 1 when active.
   float progress() const;
@@ -114,6 +119,9 @@ class Runtime {
   /// Scaled game time since the runtime started.
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
+  /// Real seconds of every frame run, suspended ones included (what a driver outside the game
+  /// measures its waits in; the game's own clocks stand still while suspended).
+  double realTime() const { return realTime_; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   float maxDelta() const { return maxDelta_; }
@@ -224,6 +232,14 @@ class Runtime {
   // --- application ---
   /// Tells every live behaviour, then saves the stored settings and waits for the disk.
   void applicationPause(bool paused);
+  /// Suspends the game (true) or resumes it (false), as a phone pauses an application behind a
+  /// full-screen advert: the application-pause hooks run with the new state, and while suspended
+  /// a frame runs only the frame tasks that run while suspended (with no game time) and its end;
+  /// input, game time, physics, ticks, sequences and animation stand still. Repeating the current
+  /// state does nothing.
+  void suspend(bool suspended);
+  /// True while suspended.
+  bool suspended() const { return suspended_; }
   void applicationQuit();
   /// Set by the game's quit request; the executable leaves its loop when it sees it.
   bool quitRequested() const { return quitRequested_; }
@@ -263,12 +279,16 @@ class Runtime {
   void sweepSequences();
 
   // Frame steps.
+  /// A frame while suspended (see `suspend`).
+  void runSuspendedFrame(float unscaledStep);
   void runFirstFrames();
   void runPhysics();
   void dispatch(int kind);
   void resumeSequences();
   void runFrameTasks(FramePhase phase);
-  void endOfFrame();
+  /// Deferred destroys, then (when `changeScenes`) a requested scene load and the background load,
+  /// then the stored settings.
+  void endOfFrame(bool changeScenes = true);
   void advanceBackgroundLoad();
   void activateScene();
   void replaceActiveScene(std::unique_ptr<Scene> scene);
@@ -284,6 +304,7 @@ class Runtime {
   float unscaledDelta_ = 0;
   double time_ = 0;
   double unscaledTime_ = 0;
+  double realTime_ = 0;
   double physicsBacklog_ = 0;
   std::uint64_t frameCount_ = 0;
   bool inPhysics_ = false;
@@ -342,6 +363,7 @@ class Runtime {
   std::unique_ptr<Settings> settings_;
   Input input_;
   bool quitRequested_ = false;
+  bool suspended_ = false;
   std::uint64_t warnings_ = 0;
   Runtime* previous_ = nullptr;
 };

@@ -199,6 +199,34 @@ class TypeBuilder {
     return *this;
   }
 
+  /// A named int constant of the class (the values of an enumeration), read-only.
+  TypeBuilder& constant(std::string name, int value) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = Codec<int>::desc();
+    f.isStatic = true;
+    f.readOnly = true;
+    f.get = [value](void*) { return Value(value); };
+    f.set = [n = f.name](void*, const Value&) { return Status::fail("'" + n + "' is a constant"); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// A static property read through a free function only (`Singleton<T>::HasInstance`).
+  template <class F>
+  TypeBuilder& staticReadOnly(std::string name, F (*getter)()) {
+    using V = std::decay_t<F>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = Codec<V>::desc();
+    f.isStatic = true;
+    f.readOnly = true;
+    f.get = [getter](void*) { return Codec<V>::to(getter()); };
+    f.set = [n = f.name](void*, const Value&) { return Status::fail("'" + n + "' is read-only"); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   /// The class publishes its one instance in this static handle (last one to publish wins).
   template <class U>
   TypeBuilder& published(Handle<U>* instance) {
@@ -206,6 +234,8 @@ class TypeBuilder {
       U* u = instance->get();
       if constexpr (std::is_base_of_v<Component, T>)
         return u ? static_cast<Component*>(static_cast<T*>(u)) : nullptr;
+      else if constexpr (std::is_base_of_v<Object, T>)
+        return u ? static_cast<Object*>(static_cast<T*>(u)) : nullptr;
       else
         return static_cast<T*>(u);
     };
@@ -215,7 +245,12 @@ class TypeBuilder {
   /// A process-wide object that is not attached to any scene object.
   TypeBuilder& processWide(T& (*getter)()) {
     static_assert(!std::is_base_of_v<Component, T>);
-    info_.instance = [getter]() -> void* { return &getter(); };
+    info_.instance = [getter]() -> void* {
+      if constexpr (std::is_base_of_v<Object, T>)
+        return static_cast<Object*>(&getter());
+      else
+        return &getter();
+    };
     return *this;
   }
 
@@ -252,9 +287,13 @@ class TypeBuilder {
 
   TypeInfo& info() { return info_; }
 
+  /// `self` of a component class is its `Component*`, of another object class its `Object*`,
+  /// of any other class its own pointer.
   static T* cast(void* self) {
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T*>(static_cast<Component*>(self));
+    else if constexpr (std::is_base_of_v<Object, T>)
+      return static_cast<T*>(static_cast<Object*>(self));
     else
       return static_cast<T*>(self);
   }

@@ -189,6 +189,13 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
   return nullptr;
 }
 
+const OperationInfo* TypeInfo::operation(std::string_view n, std::size_t arity) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OperationInfo& o : t->operations)
+      if (o.name == n && o.params.size() == arity) return &o;
+  return operation(n);
+}
+
 const EventInfo* TypeInfo::event(std::string_view n) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (const EventInfo& e : t->events)
@@ -257,7 +264,8 @@ bool TypeRegistry::deliver(Component& receiver, std::string_view name,
                            const std::any* payload) const {
   const TypeInfo* t = typeOf(receiver);
   if (!t) return false;
-  const OperationInfo* op = t->operation(name);
+  const bool carries = payload && payload->has_value();
+  const OperationInfo* op = t->operation(name, carries ? 1 : 0);
   if (!op) return false;
   void* self = &receiver;
   Value result;

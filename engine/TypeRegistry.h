@@ -107,6 +107,10 @@ class TypeInfo {
   /// Looks up by name here, then in the bases.
   const FieldInfo* field(std::string_view name) const;
   const OperationInfo* operation(std::string_view name) const;
+  /// An operation may be registered several times under one name with different argument
+  /// counts (overloads): the one taking `arity` arguments, else the first of that name (whose
+  /// call then reports the count it wants).
+  const OperationInfo* operation(std::string_view name, std::size_t arity) const;
   const EventInfo* event(std::string_view name) const;
   /// True when this is `other` or derives from it.
   bool isA(const TypeInfo& other) const;

@@ -10,6 +10,7 @@ namespace game {
 void registerFrontendTypes() {
   engine::TypeRegistry& r = engine::TypeRegistry::get();
   r.add<SplashScreen>("SplashScreen", &SplashScreen::registerType);
+  r.add<PlayModeValues>("PlayMode", &PlayModeValues::registerType);
   r.add<GunSelection>("GunSelection", &GunSelection::registerType);
   r.add<LevelSelection>("LevelSelection", &LevelSelection::registerType);
 }

@@ -94,4 +94,12 @@ void GunSelection::registerType(engine::TypeBuilder<GunSelection>& t) {
   t.staticOperation("getGunIndex", &GunSelection::getGunIndex);
 }
 
+void PlayModeValues::registerType(engine::TypeBuilder<PlayModeValues>& t) {
+  t.constant("None", static_cast<int>(PlayMode::None));
+  t.constant("Story", static_cast<int>(PlayMode::Story));
+  t.constant("DeathMatch", static_cast<int>(PlayMode::DeathMatch));
+  t.constant("HelicopterAttack", static_cast<int>(PlayMode::HelicopterAttack));
+  t.constant("Stunts", static_cast<int>(PlayMode::Stunts));
+}
+
 }  // namespace game

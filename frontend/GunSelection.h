@@ -26,6 +26,12 @@ enum class PlayMode : int {
   Stunts = 4,
 };
 
+/// The registered face of `PlayMode`: its values as the read-only constants of "PlayMode".
+struct PlayModeValues {
+  /// Registers `None`, `Story`, `DeathMatch`, `HelicopterAttack` and `Stunts`.
+  static void registerType(engine::TypeBuilder<PlayModeValues>& t);
+};
+
 /// Play-mode panel: holds the chosen mode and publishes it for the rest of the run.
 class GunSelection : public engine::Behaviour {
  public:

@@ -38,7 +38,10 @@ engine::Status adsCommand(engine::Runtime&, Args args) {
   AdvertSdk& ads = AdvertSdk::agent();
   const std::string what = word(args, 0), how = word(args, 1);
   if (what == "interstitial" && args.size() == 2 && (how == "ready" || how == "not-ready")) {
-    ads.setInterstitialFill(how == "ready");
+    if (how == "ready")
+      ads.setInterstitialReady();
+    else
+      ads.setInterstitialFill(false);
     return {};
   }
   if (what == "rewarded" && args.size() == 2 && (how == "available" || how == "unavailable")) {

@@ -61,6 +61,7 @@ void Loading::fillTo(float target, std::function<void()> then) {
 void Loading::registerType(engine::TypeBuilder<Loading>& t) {
   t.field("sceneToLoad", &Loading::sceneToLoad);
   t.field("fillImag", &Loading::fillImag);
+  t.readOnly("async", &Loading::asyncLoad);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ namespace game {
 /// Background load of the next scene behind a progress bar.
 class Loading : public engine::Behaviour {
  public:
-  /// Registers `sceneToLoad` and `fillImag`.
+  /// Registers `sceneToLoad`, `fillImag` and `async` (read-only).
   static void registerType(engine::TypeBuilder<Loading>& t);
 
   /// Fill time of one bar step, and of the final fill to full.
@@ -45,6 +45,8 @@ class Loading : public engine::Behaviour {
   engine::Handle<engine::Image> fillImag;
   /// The background load, once started; activation is held back until the bar is full.
   std::shared_ptr<engine::SceneLoad> async;
+  /// The background load for read-back (`Loading.async.progress`), or null before it starts.
+  engine::SceneLoad* asyncLoad() const { return async.get(); }
 
  protected:
   /// Sets the time scale to 1, starts the background load and the first bar step.

@@ -71,6 +71,13 @@ void AdvertSdk::setInterstitialFill(bool fill) {
   if (!fill) interstitialLoaded_ = false;
 }
 
+void AdvertSdk::setInterstitialReady() {
+  setInterstitialFill(true);
+  if (interstitialLoaded_) return;
+  interstitialLoaded_ = true;
+  queue_.post([this] { interstitialReady.emit(); });
+}
+
 void AdvertSdk::setRewardedAvailable(bool available) {
   if (configuration_.rewardedAvailable == available) return;
   configuration_.rewardedAvailable = available;
@@ -161,6 +168,7 @@ void AdvertSdk::showInterstitial() {
     interstitialOpened.emit();
     interstitialShowSucceeded.emit();
   });
+  suspendGame(true);
 }
 
 void AdvertSdk::showRewardedVideo() {
@@ -181,6 +189,7 @@ void AdvertSdk::showRewardedVideo() {
     rewardedOpened.emit();
     rewardedStarted.emit();
   });
+  suspendGame(true);
 }
 
 // ---------------------------------------------------------------- on screen
@@ -211,6 +220,7 @@ bool AdvertSdk::completeRewarded() {
     rewardGranted.emit(Placement{});
     rewardedClosed.emit();
   });
+  suspendGame(false);
   return true;
 }
 
@@ -239,6 +249,15 @@ void AdvertSdk::closeFullScreen() {
   showing_ = AdvertKind::None;
   if (closing == AdvertKind::Interstitial) queue_.post([this] { interstitialClosed.emit(); });
   if (closing == AdvertKind::RewardedVideo) queue_.post([this] { rewardedClosed.emit(); });
+  if (closing != AdvertKind::None) suspendGame(false);
+}
+
+void AdvertSdk::suspendGame(bool suspended) {
+  // After the notifications queued so far, as an application is paused once the advert's own
+  // screen has come up and resumed once it has gone.
+  queue_.post([this, suspended] {
+    if (engine::Runtime* runtime = queue_.runtime()) runtime->suspend(suspended);
+  });
 }
 
 void AdvertSdk::tick(float unscaledDelta) {

@@ -17,6 +17,9 @@
 //    `closeRewarded` (closed, no reward). Showing while unavailable reports show failed.
 //  - One full-screen advert is on screen at a time: showing another first closes the one on
 //    screen (its closed notification, no reward).
+//  - A full-screen advert suspends the game while it is on screen (`engine::Runtime::suspend`:
+//    the application-pause hooks run, time and input stand still) and resumes it once closed,
+//    both at the delivery after the notifications of the show or the close.
 //  - Calls work before `init`; the SDK does not insist on being initialised first.
 //  - `interstitialRequests` counts the game's requests to show one, ready or not: a readiness
 //    query counts, and the show that directly follows it is part of the same request; a show
@@ -61,6 +64,9 @@ class AdvertSdk {
   AdsConfiguration configuration() const;
   /// Whether interstitial loads complete from now on; off also drops a loaded interstitial.
   void setInterstitialFill(bool fill);
+  /// Fill on, and an interstitial loaded now (reported as ready), so the very next readiness
+  /// query answers yes.
+  void setInterstitialReady();
   /// Whether a rewarded video can be shown; a change is reported as availability changed.
   void setRewardedAvailable(bool available);
   /// Real seconds after which a shown rewarded video grants its reward by itself (empty: never).
@@ -174,6 +180,8 @@ class AdvertSdk {
   void clearAllListeners();
   /// Takes the full-screen advert off screen with its closed notification.
   void closeFullScreen();
+  /// Suspends or resumes the attached runtime at the next delivery.
+  void suspendGame(bool suspended);
   void tick(float unscaledDelta);
 
   DeliveryQueue queue_;

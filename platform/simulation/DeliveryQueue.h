@@ -54,6 +54,8 @@ class DeliveryQueue final : public engine::FrameTask {
 
   /// Runs the tick and the work that is due.
   void advance(float delta, float unscaledDelta) override;
+  /// Notifications still arrive while the game is suspended behind the service's own screen.
+  bool runsWhileSuspended() const override { return true; }
 
  private:
   struct Entry {

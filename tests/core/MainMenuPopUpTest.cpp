@@ -305,8 +305,12 @@ TEST_F(MainMenuPopUpTest, ScriptsCallTheOperationsByName) {
   const engine::TypeInfo* type = engine::TypeRegistry::get().find("MainMenuPopUp");
   ASSERT_NE(type, nullptr);
   const engine::OperationInfo* details = type->operation("SetPopUpDetails");
-  const engine::OperationInfo* moreGames = type->operation("MoreGamesWith");
-  ASSERT_TRUE(details && moreGames);
+  // MoreGames takes no action or one, under the one name.
+  const engine::OperationInfo* moreGames = type->operation("MoreGames", 1);
+  const engine::OperationInfo* moreGamesPlain = type->operation("MoreGames", 0);
+  ASSERT_TRUE(details && moreGames && moreGamesPlain);
+  ASSERT_EQ(moreGames->params.size(), 1u);
+  ASSERT_TRUE(moreGamesPlain->params.empty());
   int runs = 0;
   engine::Value result;
 
@@ -321,6 +325,11 @@ TEST_F(MainMenuPopUpTest, ScriptsCallTheOperationsByName) {
   ASSERT_TRUE(moreGames->call(static_cast<engine::Component*>(popUp), moreArgs, result).ok());
   yes->click();
   EXPECT_EQ(runs, 11);
+
+  ASSERT_TRUE(moreGamesPlain->call(static_cast<engine::Component*>(popUp), {}, result).ok());
+  EXPECT_EQ(instruction->text(), "Do you want to try more games from our store ?");
+  yes->click();
+  EXPECT_EQ(runs, 11) << "without an action, Yes opens the developer page";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class Recorder : public Behaviour {
     if (onFrameDo) onFrameDo(*this);
   }
   void onDestroy() override { note("destroy"); }
+  void onApplicationPause(bool paused) override { note(paused ? "pause" : "resume"); }
 
  private:
   void note(const char* hook) { journal_->push_back(label_ + ":" + hook); }
@@ -137,6 +138,44 @@ INSTANTIATE_TEST_SUITE_P(
                          "P:frame", "C:frame", "P:frame", "N:create", "N:enable", "C:frame",
                          "N:first", "P:frame", "C:frame", "N:frame"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// A frame task that counts the real time it was given.
+struct CountingTask : FrameTask {
+  explicit CountingTask(bool whileSuspended) : whileSuspended(whileSuspended) {}
+  void advance(float, float unscaled) override { seconds += unscaled; }
+  bool runsWhileSuspended() const override { return whileSuspended; }
+  bool whileSuspended;
+  float seconds = 0;
+};
+
+TEST(Suspension, StandsTheGameStillButKeepsDeliveringUntilResumed) {
+  std::vector<std::string> journal;
+  Runtime rt;
+  rt.createObject("Game").addComponent<Recorder>(journal, "G");
+  CountingTask game(false), delivery(true);
+  rt.addFrameTask(FramePhase::Late, &game);
+  rt.addFrameTask(FramePhase::Late, &delivery);
+  rt.runFrame(kStep);
+  journal.clear();
+
+  rt.suspend(true);
+  rt.suspend(true);
+  const double time = rt.time(), unscaled = rt.unscaledTime(), real = rt.realTime();
+  for (int i = 0; i < 30; ++i) rt.runFrame(kStep);
+  EXPECT_EQ(journal, std::vector<std::string>{"G:pause"}) << "one pause, no frame ticks";
+  EXPECT_EQ(rt.time(), time);
+  EXPECT_EQ(rt.unscaledTime(), unscaled);
+  EXPECT_NEAR(rt.realTime() - real, 30 * kStep, 1e-4);
+  EXPECT_NEAR(game.seconds, kStep, 1e-6) << "game tasks stand still";
+  EXPECT_NEAR(delivery.seconds, 31 * kStep, 1e-4) << "deliveries go on";
+
+  rt.suspend(false);
+  rt.runFrame(kStep);
+  EXPECT_EQ(journal, (std::vector<std::string>{"G:pause", "G:resume", "G:frame"}));
+  EXPECT_GT(rt.time(), time);
+  rt.removeFrameTask(&game);
+  rt.removeFrameTask(&delivery);
+}
 
 }  // namespace
 }  // namespace engine

@@ -419,6 +419,7 @@ TEST_F(AdvertSdkTest, ScenarioCommandsDriveTheSimulation) {
   EXPECT_FALSE(ads.configuration().interstitialFill);
   EXPECT_EQ(run(&adsCommand, rt, {"interstitial", "ready"}), "");
   EXPECT_TRUE(ads.configuration().interstitialFill);
+  EXPECT_TRUE(ads.isInterstitialReady()) << "the very next readiness query answers yes";
   EXPECT_EQ(run(&adsCommand, rt, {"rewarded", "unavailable"}), "");
   EXPECT_FALSE(ads.configuration().rewardedAvailable);
   EXPECT_EQ(run(&adsCommand, rt, {"rewarded", "available"}), "");
@@ -428,8 +429,9 @@ TEST_F(AdvertSdkTest, ScenarioCommandsDriveTheSimulation) {
   EXPECT_EQ(run(&adsCommand, rt, {"reward"}), "");
   EXPECT_EQ(run(&adsCommand, rt, {"reward"}), "") << "a repeated report with nothing on screen";
   frames();
-  EXPECT_EQ(take(), (Heard{"unavailable", "available", "rewardedOpened", "rewardedStarted",
-                           "rewardedEnded", "rewardGranted", "rewardedClosed", "rewardGranted"}));
+  EXPECT_EQ(take(), (Heard{"interstitialReady", "unavailable", "available", "rewardedOpened",
+                           "rewardedStarted", "rewardedEnded", "rewardGranted", "rewardedClosed",
+                           "rewardGranted"}));
 
   for (const auto& bad : std::vector<std::vector<engine::Value>>{
            {}, {"interstitial"}, {"interstitial", "maybe"}, {"rewarded", "ready"}, {"reward", "x"}})
