@@ -77,7 +77,9 @@ Collider& Collider::makeStandIn(Runtime& runtime, std::string tag) {
   for (auto& child : holder.children())
     if (child->name() == tag && child->tag() == tag)
       if (auto* c = child->getComponent<Collider>()) return *c;
-  return makeHidden(runtime, tag, tag);
+  Collider& standIn = makeHidden(runtime, tag, tag);
+  standIn.standIn_ = true;
+  return standIn;
 }
 
 Collider& Collider::makeHidden(Runtime& runtime, const std::string& name, const std::string& tag) {

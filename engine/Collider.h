@@ -58,6 +58,10 @@ class Collider : public Behaviour {
   /// `tag`: the scenario driver hands it to `PhysicsDispatch` as the other side of a
   /// notification. One per tag and runtime; later calls return the same collider.
   static Collider& makeStandIn(Runtime& runtime, std::string tag);
+  /// True for a collider that stands in the scene: live (enabled, its object active in the
+  /// hierarchy) or a scripted stand-in. False for one that was hidden, disabled or destroyed, so
+  /// an exit it reports means it went away, not that it moved out.
+  bool isPresent() const { return standIn_ || isActiveAndEnabled(); }
 
   /// Builds the Bullet shape at a world scale; null (after a log line) when the data cannot
   /// make one. The caller owns the shape; the physics world calls this.
@@ -81,6 +85,7 @@ class Collider : public Behaviour {
   static Collider& makeHidden(Runtime& runtime, const std::string& name, const std::string& tag);
 
   bool isTrigger_ = false;
+  bool standIn_ = false;
   Vec3 center_{};
   /// Set by the world while registered with it.
   PhysicsWorld* world_ = nullptr;

@@ -32,6 +32,9 @@ void DriveVehicle::onTriggerEnter(engine::Collider& other) {
 
 void DriveVehicle::onTriggerExit(engine::Collider& other) {
   if (!other.gameObject().compareTag(kPlayerTag)) return;
+  // The on-foot rig hidden on getting in (or any "Player" collider switched off) has not walked
+  // away: parking the car then would take the car from under the robot that just got in.
+  if (!other.isPresent()) return;
   park();
   steps_.setActive(button, false, "button");
 }

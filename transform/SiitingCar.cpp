@@ -143,6 +143,7 @@ int SiitingCar::GetLeftSecondstwo() const {
 // ---------------------------------------------------------------- transformations
 
 void SiitingCar::RobotCar() {
+  leaveStreetCar();
   isincar = true;
   isinbusstate = isinheli = isinSpiderstate = false;
   deactivate(SpiderTrans, "SpiderTrans");
@@ -175,6 +176,7 @@ engine::Sequence SiitingCar::CarTransformation() {
 }
 
 void SiitingCar::RobotBus() {
+  leaveStreetCar();
   isinbusstate = true;
   isincar = isinheli = isinSpiderstate = false;
   steps_.moveTo(RobotBusTransform, "RobotBusTransform", RobotPlayer, "RobotPlayer");
@@ -206,6 +208,7 @@ engine::Sequence SiitingCar::BusTransformation() {
 }
 
 void SiitingCar::RobotHeli() {
+  leaveStreetCar();
   isinheli = true;
   isincar = isinbusstate = isinSpiderstate = false;
   deactivate(SpiderTrans, "SpiderTrans");
@@ -241,6 +244,7 @@ engine::Sequence SiitingCar::HeliTransformation() {
 }
 
 void SiitingCar::RobotSpider() {
+  leaveStreetCar();
   isinSpiderstate = true;
   isincar = isinbusstate = isinheli = false;
   deactivate(tpscam, "tpscam");
@@ -283,6 +287,7 @@ engine::Sequence SiitingCar::SpiderTransformation() {
 // ---------------------------------------------------------------- back to robot form
 
 void SiitingCar::Robots() {
+  leaveStreetCar();
   deactivate(tpscam, "tpscam");
   // Indexed, not a range: the return steps may reach content that edits the list.
   for (std::size_t i = 0; i < RobotsObjects.size(); ++i) {
@@ -446,6 +451,14 @@ void SiitingCar::setKinematic(engine::GameObject& street, bool kinematic) {
     steps_.logOnce(
         street.path() + ":Rigidbody",
         "street car '" + street.path() + "' has no Rigidbody; its kinematic flag " + "is not set");
+}
+
+void SiitingCar::leaveStreetCar() {
+  // Seated means the on-foot rig is hidden by `CarSitting`; nothing else hides it.
+  engine::GameObject* rig = shooters.get();
+  if (!rig || rig->activeSelf() || !currentCar) return;
+  engine::log("SiitingCar: a form button pressed in a street car; getting out first");
+  CarOut();
 }
 
 void SiitingCar::CarSitting() {

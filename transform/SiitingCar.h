@@ -220,6 +220,9 @@ class SiitingCar : public engine::Behaviour {
   void returnAt(engine::GameObject& element);
   /// One countdown step; `fired` keeps the outcome to once per level.
   void tickClock(float& left, bool& fired, bool deathMatch);
+  /// Gets out of the street car first (as `CarOut`) when a form button is pressed while seated
+  /// in one, so the robot is never left hidden.
+  void leaveStreetCar();
   /// The street car for `CarSitting` / `CarOut`, or null after a log line.
   engine::GameObject* streetCar(const char* operation);
   /// The car controller of `car`, or null (logged once).
