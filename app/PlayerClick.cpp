@@ -6,12 +6,23 @@
 
 namespace app {
 
+std::optional<std::string> whyNotPressable(const engine::Button& button, const UiElements& ui) {
+  const engine::GameObject& object = button.gameObject();
+  if (!object.activeInHierarchy()) return object.path() + " is not active in the hierarchy";
+  if (!button.enabled()) return "its Button is disabled";
+  if (!button.interactable()) return "its Button is not interactable";
+  if (const UiElement* cover = ui.coverOf(button))
+    return object.path() + " is covered by " + cover->object->path() +
+           ", which takes a press at its centre";
+  return std::nullopt;
+}
+
 std::optional<std::string> clickAsPlayer(engine::GameObject& object, engine::Button* button) {
   if (!button) button = object.getComponent<engine::Button>();
   if (!button) return object.path() + " has no Button";
-  if (!object.activeInHierarchy()) return object.path() + " is not active in the hierarchy";
-  if (!button->enabled()) return "its Button is disabled";
-  if (!button->interactable()) return "its Button is not interactable";
+  UiElements ui;
+  ui.collect(object.runtime());
+  if (auto refused = whyNotPressable(*button, ui)) return refused;
   button->pointerPress();
   button->pointerRelease();
   button->click();
@@ -44,11 +55,21 @@ engine::Button* findWiredButton(engine::Runtime& runtime, std::string_view opera
   std::vector<engine::Button*> buttons;
   for (const auto& root : runtime.activeScene().roots())
     root->getComponentsInChildren<engine::Button>(buttons);
-  for (engine::Button* b : buttons) {
-    if (!pressable(*b)) continue;
-    for (const engine::ButtonCall& call : b->onClickCalls)
+  auto calls = [&](const std::vector<engine::ButtonCall>& list) {
+    for (const engine::ButtonCall& call : list)
       if (call.operation == operation && (!intArgument || call.intArgument == *intArgument))
-        return b;
+        return true;
+    return false;
+  };
+  UiElements ui;
+  bool collected = false;
+  for (engine::Button* b : buttons) {
+    if (!pressable(*b) || !(calls(b->onClickCalls) || calls(b->onPressCalls))) continue;
+    if (!collected) {
+      ui.collect(runtime);
+      collected = true;
+    }
+    if (!whyNotPressable(*b, ui)) return b;
   }
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/RectLayout.h"
@@ -43,6 +44,7 @@ void registerEngineTypes() {
   r.add<SceneLoad>("SceneLoad", &registerSceneLoad);
   r.add<AnimatorController>("AnimatorController");
   r.add<RectLayout>("RectLayout", &RectLayout::registerType);
+  r.add<Canvas>("Canvas", &Canvas::registerType);
   r.add<Text>("Text", &Text::registerType);
   r.add<Image>("Image", &Image::registerType);
   r.addRecord<ButtonCall>("ButtonCall", &ButtonCall::registerType);

@@ -15,7 +15,8 @@ Image::Image(const Image& other)
       alpha_(other.alpha_),
       colour_(other.colour_),
       fillAmount_(other.fillAmount_),
-      sprite_(other.sprite_) {}
+      sprite_(other.sprite_),
+      raycastTarget_(other.raycastTarget_) {}
 
 Image::~Image() {
   stopFade();
@@ -94,6 +95,7 @@ void Image::registerType(TypeBuilder<Image>& t) {
   t.property("colour", &Image::colour, &Image::setColour);
   t.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
   t.property("sprite", &Image::sprite, &Image::setSprite);
+  t.property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget);
   t.operation("CrossFadeAlpha", &Image::crossFadeAlpha);
 }
 

@@ -14,6 +14,12 @@
 //  - disabling the image (or deactivating or destroying its object) jumps to the target and
 //    stops the fade.
 // A fade runs as a frame task in the late phase, registered only while it runs.
+//
+// Pointer: an image is decoration unless `raycastTarget` is set; then it takes the pointer over
+// its rectangle, so a panel stops clicks and key presses from reaching the buttons behind it.
+// Off by default because full-screen HUD panels and fades carry images too, and a click on the
+// open game must still reach it. A fully transparent image never takes the pointer, so a faded
+// out panel left active swallows nothing.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +41,7 @@ class Image : public Behaviour, private FrameTask {
   static void registerType(TypeBuilder<Image>& t);
   /// An opaque white image without a sprite, fully filled.
   Image() = default;
-  /// Copies sprite, colour, alpha and fill amount; not a running fade.
+  /// Copies sprite, colour, alpha, fill amount and pointer flag; not a running fade.
   Image(const Image& other);
   /// Stops a running fade (its frame task goes with it).
   ~Image() override;
@@ -59,6 +65,10 @@ class Image : public Behaviour, private FrameTask {
   Sprite* sprite() const { return sprite_.get(); }
   /// Sets the sprite (null clears it).
   void setSprite(Handle<Sprite> sprite) { sprite_ = std::move(sprite); }
+  /// Whether the image takes the pointer over its rectangle (while not fully transparent).
+  bool raycastTarget() const { return raycastTarget_; }
+  /// Sets whether the image takes the pointer.
+  void setRaycastTarget(bool target) { raycastTarget_ = target; }
 
   /// Fades alpha to `target` (clamped to 0..1) over `duration` seconds; see the contract above.
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
@@ -76,6 +86,7 @@ class Image : public Behaviour, private FrameTask {
   Vec3 colour_ = Vec3::one();
   float fillAmount_ = 1;
   Handle<Sprite> sprite_;
+  bool raycastTarget_ = false;
 
   // Running fade; `fadeRuntime_` is the runtime the task is registered with, null when idle.
   Runtime* fadeRuntime_ = nullptr;

@@ -13,6 +13,7 @@
 #include "play/Levefour.h"
 #include "play/LevelComplete.h"
 #include "play/LevelManager.h"
+#include "play/LevelResult.h"
 #include "play/Loading.h"
 #include "play/MissionAI.h"
 #include "play/MissionFailed.h"
@@ -29,6 +30,7 @@ void registerPlayTypes() {
   r.add<GameManager>("GameManager", &GameManager::registerType);
   r.add<LevelManager>("LevelManager", &LevelManager::registerType);
   r.add<ScoreManager>("ScoreManager", &ScoreManager::registerType);
+  r.add<LevelResult>("LevelResult", &LevelResult::registerType);
   r.add<Loading>("Loading", &Loading::registerType);
   r.add<PlayerDeathHook>("PlayerDeathHook", &PlayerDeathHook::registerType);
   r.add<MissionType>("Mission", &MissionType::registerType);

@@ -35,6 +35,7 @@ constexpr InputMapper::KeyBinding kBindings[] = {
 };
 
 // The gameplay's on-screen buttons. The helicopter is on G because H taps the "H" attack.
+// Letters already taken above: H U L K O N, Space C W S A D Q E M.
 constexpr InputMapper::ButtonKey kButtonKeys[] = {
     {Key::C, "C", "car", "SiitingCar", {"CarTrans"}, {"RobotCar"}},
     {Key::B, "B", "bus", "SiitingCar", {"bustrans"}, {"RobotBus"}},
@@ -48,6 +49,10 @@ constexpr InputMapper::ButtonKey kButtonKeys[] = {
      {"button", "Caroutbutton"},
      {"CarSitting", "CarOut"}},
     {Key::Escape, "Esc", "pause", nullptr, {}, {"BtnPause", "BtnResume"}},
+    {Key::T, "T", "horn", nullptr, {}, {"HornPlay"}},
+    {Key::Y, "Y", "siren", nullptr, {}, {"SirenPlay"}},
+    {Key::LeftShift, "Shift", "sprint (hold)", "SiitingCar", {"sprint"}, {"StartSprint"}, true},
+    {Key::V, "V", "crouch", "SiitingCar", {"crouch"}, {"ToggleCrouch"}},
 };
 
 struct NamedKey {
@@ -131,27 +136,52 @@ void InputMapper::key(SDL_Keycode sdlKey, bool down) {
     if (b.virtualButton && down) input.tapVirtual(b.virtualButton);
     if (b.touch) hold(b.touch, down);
   }
-  if (!down) return;
+  if (!down) {
+    releaseHeld(*k, true);
+    return;
+  }
   for (const ButtonKey& b : kButtonKeys)
     if (b.key == *k && pressButton(b)) return;
 }
 
 bool InputMapper::pressButton(const ButtonKey& binding) {
+  engine::Button* button = buttonFor(binding);
+  if (!button) return false;
+  if (!binding.held) return !clickAsPlayer(button->gameObject(), button);
+  if (!button->pointerPress()) return false;
+  heldButtons_[binding.key] = button;
+  return true;
+}
+
+engine::Button* InputMapper::buttonFor(const ButtonKey& binding) {
+  UiElements ui;
+  ui.collect(runtime_);
   if (binding.owner) {
     for (const char* field : binding.fields) {
       if (!field) break;
       engine::GameObject* o = fieldObject(runtime_, binding.owner, field);
-      if (o && !clickAsPlayer(*o)) return true;
+      engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
+      if (b && !whyNotPressable(*b, ui)) return b;
     }
   }
   for (const char* operation : binding.wired) {
     if (!operation) break;
-    if (engine::Button* b = findWiredButton(runtime_, operation)) {
-      clickAsPlayer(b->gameObject(), b);
-      return true;
-    }
+    if (engine::Button* b = findWiredButton(runtime_, operation)) return b;
   }
-  return false;
+  return nullptr;
+}
+
+void InputMapper::releaseHeld(engine::Key key, bool click) {
+  auto it = heldButtons_.find(key);
+  if (it == heldButtons_.end()) return;
+  engine::Button* b = it->second.get();
+  heldButtons_.erase(it);
+  if (!b) return;
+  b->pointerRelease();
+  if (!click) return;
+  UiElements ui;
+  ui.collect(runtime_);
+  if (!whyNotPressable(*b, ui)) b->click();
 }
 
 void InputMapper::hold(const std::string& touch, bool down) {
@@ -243,6 +273,7 @@ void InputMapper::drag(engine::Vec2 canvas) {
 }
 
 void InputMapper::releaseAll() {
+  while (!heldButtons_.empty()) releaseHeld(heldButtons_.begin()->first, false);
   runtime_.input().releaseAll();
   keyHeld_.fill(false);
   touchHolds_.clear();

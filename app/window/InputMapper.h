@@ -10,14 +10,18 @@
 //    "Space", "C", "W", "S", "A", "D", "Q", "E", "M"). Key repeats are ignored.
 //  - Button keys (`buttonKeys()`): a key press presses one on-screen button of the gameplay, the
 //    first of its candidates that a player could press now, through `clickAsPlayer` (so a hidden
-//    or non-interactable button is never pressed): the transformation buttons, the robot button,
-//    the street car's get-in / get-out button and pause / resume. A candidate is a field of a
-//    game behaviour that names the button's object (`SiitingCar.CarTrans`), or else the first
-//    button the scene wired to an operation (`BtnPause`).
+//    or non-interactable button, or one under a panel that a click at its centre would land on,
+//    is never pressed): the transformation buttons, the robot button, the street car's get-in /
+//    get-out button, pause / resume, the horn and siren and the on-foot crouch. A candidate is a
+//    field of a game behaviour that names the button's object (`SiitingCar.CarTrans`), or else
+//    the first button the scene wired to an operation by a click or press call (`BtnPause`). A
+//    held key (sprint) presses its button on key down and releases it on key up, then clicks it
+//    if a player could still press it, as a finger lifted from the button does.
 //  - Mouse: the left button is the primary pointer, its position in canvas units. A left press
 //    on the UI element under the pointer that takes it (`UiElements::pointerTargetAt`) presses a
 //    button (`pointerPress`) or starts dragging a slider or scroll bar; releasing calls
-//    `pointerRelease` and, when the pointer is still over that button, `click`. A left press not
+//    `pointerRelease` and, when the pointer is still over that button, `click`. A press on a
+//    panel that takes the pointer does nothing (it shields what is behind it). A left press not
 //    over such an element holds "Fire1", a right press "Fire2", until released.
 //  - Focus lost: everything is released (a pressed button without a click).
 
@@ -30,8 +34,8 @@
 
 #include <SDL.h>
 
+#include "app/UiElements.h"
 #include "app/window/CanvasViewport.h"
-#include "app/window/UiElements.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -70,6 +74,8 @@ class InputMapper {
     std::array<const char*, 2> fields;
     /// Then: operations a scene-wired button calls, tried in order (null ends the list).
     std::array<const char*, 2> wired;
+    /// Held: the button stays pressed while the key is down.
+    bool held = false;
   };
   /// Mouse buttons, as SDL numbers them.
   enum class MouseButton {
@@ -110,6 +116,11 @@ class InputMapper {
   void hold(const std::string& touch, bool down);
   /// Presses the first button of `binding` that a player could press now; true when one was.
   bool pressButton(const ButtonKey& binding);
+  /// The first button of `binding` that a player could press now, or null.
+  engine::Button* buttonFor(const ButtonKey& binding);
+  /// Lets go of the button that held key `key` keeps pressed, clicking it when `click` is set and
+  /// a player could still press it.
+  void releaseHeld(engine::Key key, bool click);
   void drag(engine::Vec2 canvas);
 
   engine::Runtime& runtime_;
@@ -120,6 +131,8 @@ class InputMapper {
   std::map<std::string, int, std::less<>> touchHolds_;
   bool leftFire_ = false, rightFire_ = false;
   engine::Handle<engine::Button> pressed_;
+  /// Buttons held down by held keys.
+  std::map<engine::Key, engine::Handle<engine::Button>> heldButtons_;
   engine::Handle<engine::Slider> slider_;
   engine::Handle<engine::Scrollbar> scrollbar_;
   engine::Vec2 dragPosition_, dragSize_;

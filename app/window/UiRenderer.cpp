@@ -45,9 +45,11 @@ void UiRenderer::draw(const UiElements& ui, const CanvasViewport& viewport, ImDr
                       ImFont* font, engine::Vec2 pointer) const {
   list.PushClipRect({viewport.left(), viewport.top()},
                     {viewport.left() + viewport.width(), viewport.top() + viewport.height()});
+  // Only the button a click would reach lights up, not one under a panel.
+  const UiElement* hovered = ui.pointerTargetAt(pointer);
   for (const UiElement& e : ui.elements()) {
     if (e.image) drawImage(e, viewport, list);
-    if (e.button) drawButton(e, viewport, list, pointer);
+    if (e.button) drawButton(e, viewport, list, &e == hovered);
     if (e.slider) drawSlider(e, viewport, list);
     if (e.scrollbar) drawScrollbar(e, viewport, list);
     if (e.text) drawText(e, viewport, list, font);
@@ -58,13 +60,9 @@ void UiRenderer::draw(const UiElements& ui, const CanvasViewport& viewport, ImDr
 void UiRenderer::drawImage(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const {
   const engine::Image& image = *e.image;
   engine::Vec3 c = image.colour();
-  float alpha = image.alpha();
   if (const engine::Sprite* sprite = image.sprite())
-    if (const engine::Texture* texture = sprite->texture()) {
-      c = engine::scale(c, texture->colour());
-      alpha *= texture->alpha();
-    }
-  if (e.greyed) alpha *= 0.5f;
+    if (const engine::Texture* texture = sprite->texture()) c = engine::scale(c, texture->colour());
+  const float alpha = e.imageAlpha();
   if (alpha <= 0 || image.fillAmount() <= 0) return;
   Box b = box(e, v);
   b.max.x = b.min.x + (b.max.x - b.min.x) * image.fillAmount();
@@ -72,7 +70,7 @@ void UiRenderer::drawImage(const UiElement& e, const CanvasViewport& v, ImDrawLi
 }
 
 void UiRenderer::drawButton(const UiElement& e, const CanvasViewport& v, ImDrawList& list,
-                            engine::Vec2 pointer) const {
+                            bool hovered) const {
   const engine::Button& button = *e.button;
   Box b = box(e, v);
   float rounding = 6 * v.scale();
@@ -85,7 +83,7 @@ void UiRenderer::drawButton(const UiElement& e, const CanvasViewport& v, ImDrawL
     list.AddRectFilled(b.min, b.max, colour({0.5f, 0.5f, 0.5f}, 0.45f), rounding);
   } else if (button.isPressed()) {
     list.AddRectFilled(b.min, b.max, colour({0, 0, 0}, 0.25f), rounding);
-  } else if (e.contains(pointer)) {
+  } else if (hovered) {
     list.AddRectFilled(b.min, b.max, colour({1, 1, 1}, 0.18f), rounding);
   }
 }

@@ -1,14 +1,15 @@
 #pragma once
-// Draws the UI elements of a frame (`UiElements`) into a Dear ImGui draw list at their canvas
-// rectangles scaled to the window: images (colour x sprite texture colour, opacity, fill amount as
-// a left-to-right fill), texts (centred in their rectangle, wrapped to its width, scaled by font
-// size), buttons (their image, or a plain face when they have none; lighter under the pointer,
-// darker while pressed, greyed with their captions when not interactable), sliders and scroll
-// bars (vertical when taller than wide; value 0 at the left or top). Layout is the content's:
-// no ImGui windows are used. The window app calls `draw` once per frame.
+// Draws the UI elements of a frame (`UiElements`), in their order (canvas sorting order, then
+// hierarchy), into a Dear ImGui draw list at their canvas rectangles scaled to the window: images
+// (colour x sprite texture colour, opacity, fill amount as a left-to-right fill), texts (centred in
+// their rectangle, wrapped to its width, scaled by font size), buttons (their image, or a plain
+// face when they have none; lighter while a click there would reach them, darker while pressed,
+// greyed with their captions when not interactable), sliders and scroll bars (vertical when taller
+// than wide; value 0 at the left or top). Layout is the content's: no ImGui windows are used. The
+// window app calls `draw` once per frame.
 
+#include "app/UiElements.h"
 #include "app/window/CanvasViewport.h"
-#include "app/window/UiElements.h"
 #include "engine/Math.h"
 
 struct ImDrawList;
@@ -26,7 +27,7 @@ class UiRenderer {
  private:
   void drawImage(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const;
   void drawButton(const UiElement& e, const CanvasViewport& v, ImDrawList& list,
-                  engine::Vec2 pointer) const;
+                  bool hovered) const;
   void drawSlider(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const;
   void drawScrollbar(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const;
   void drawText(const UiElement& e, const CanvasViewport& v, ImDrawList& list, ImFont* font) const;

@@ -1,14 +1,16 @@
-// The UI seen by the window: elements in draw order with their rectangles, the pointer hit test,
+// The UI seen by the window: elements in draw order with their rectangles, canvas sorting orders,
+// panels that shield what is behind them, the pointer hit test and the reach of a button's centre,
 // and keyboard and mouse turned into the game's input and button clicks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/InputMapper.h"
-#include "app/window/UiElements.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectLayout.h"
 #include "engine/Runtime.h"
@@ -94,6 +96,89 @@ TEST_F(UiInputTest, PointerTargetsTheTopmostInteractableButtonAndGreysDisabledOn
   for (const UiElement& e : ui.elements())
     EXPECT_EQ(e.greyed, e.object->name() == "Off" || e.object->name() == "Caption")
         << e.object->name();
+}
+
+// A HUD under no canvas, written before it a dialog root at order 100 (its hierarchy place would
+// put it underneath), and after both a backdrop root at -5. The dialog root holds a faded-out
+// full-screen fade that is a raycast target, a pause panel that is one and a decorative frame that
+// is not.
+TEST_F(UiInputTest, CanvasOrderPanelsAndFadesDecideWhatDrawsOnTopAndWhatAClickOrKeyReaches) {
+  auto& dialogs = element("Dialogs", 0, 0, 1280, 720);
+  dialogs.addComponent<engine::Canvas>(100);
+  auto& pause = element("Pause", 400, 200, 400, 300, &dialogs);
+  pause.addComponent<engine::Image>().setRaycastTarget(true);
+  auto& resume = button("Resume", 500, 250, 200, 60, &pause);
+  auto& frame = element("Frame", 0, 600, 1280, 120, &dialogs);
+  frame.addComponent<engine::Image>();
+  auto& fade = element("Fade", 0, 0, 1280, 720, &dialogs);
+  auto& fadeImage = fade.addComponent<engine::Image>();
+  fadeImage.setRaycastTarget(true);
+  fadeImage.setAlpha(0);
+  auto& hud = element("Hud", 0, 0, 1280, 720);
+  auto& car = button("Car", 1100, 200, 150, 60, &hud);
+  auto& behind = button("Behind", 550, 400, 100, 60, &hud);
+  auto& horn = button("Horn", 20, 640, 140, 60, &hud);
+  rt.createObject("Crosshair", &hud).addComponent<engine::Text>("+");
+  auto& backdrop = element("Backdrop", 0, 0, 1280, 720);
+  backdrop.addComponent<engine::Canvas>(-5);
+  backdrop.addComponent<engine::Image>().setRaycastTarget(true);
+
+  std::vector<std::string> order;
+  for (const UiElement& e : collect().elements()) order.push_back(e.object->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Backdrop", "Car", "Behind", "Horn", "Crosshair",
+                                             "Pause", "Resume", "Frame", "Fade"}));
+
+  auto name = [](const UiElement* e) { return e ? e->object->name() : std::string("none"); };
+  struct Case {
+    const char* what;
+    Vec2 at;
+    const char* target;
+  } cases[] = {
+      {"a button on the panel", {600, 280}, "Resume"},
+      {"the panel around it", {420, 220}, "Pause"},
+      {"a HUD button under the panel", {560, 420}, "Pause"},
+      {"a HUD button beside it, through the transparent fade", {1150, 220}, "Car"},
+      {"a HUD button under the decorative frame", {50, 660}, "Horn"},
+      {"open space over the HUD: the backdrop below it", {200, 300}, "Backdrop"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(name(ui.pointerTargetAt(c.at)), c.target) << c.what;
+
+  struct Reach {
+    engine::Button* button;
+    const char* cover;
+  } reach[] = {{&resume, "none"}, {&behind, "Pause"}, {&car, "none"}, {&horn, "none"}};
+  for (const Reach& r : reach)
+    EXPECT_EQ(name(ui.coverOf(*r.button)), r.cover) << r.button->gameObject().name();
+
+  // A fade on its way in takes the pointer; the pause panel closed uncovers the button behind.
+  fadeImage.setAlpha(0.5f);
+  pause.setActive(false);
+  collect();
+  EXPECT_EQ(name(ui.pointerTargetAt({1150, 220})), "Fade");
+  EXPECT_EQ(name(ui.coverOf(behind)), "Fade");
+  fadeImage.setAlpha(0);
+  collect();
+  EXPECT_EQ(name(ui.coverOf(behind)), "none");
+}
+
+TEST_F(UiInputTest, APressOnAPanelNeitherFiresNorReachesTheButtonBehindIt) {
+  button("Behind", 100, 100, 200, 60);
+  auto& panel = element("Panel", 0, 0, 640, 720);
+  panel.addComponent<engine::Canvas>(10);
+  panel.addComponent<engine::Image>().setRaycastTarget(true);
+  for (Mouse m : {Mouse::Left, Mouse::Right}) {
+    mapper.pointerButton(m, true, {150, 120}, collect());
+    frame();
+    EXPECT_FALSE(rt.input().touchHeld("Fire1"));
+    EXPECT_FALSE(rt.input().touchHeld("Fire2"));
+    mapper.pointerButton(m, false, {150, 120}, collect());
+  }
+  EXPECT_TRUE(clicks.empty());
+  // Beside the panel the game still gets the shot.
+  mapper.pointerButton(Mouse::Left, true, {900, 400}, collect());
+  frame();
+  EXPECT_TRUE(rt.input().touchHeld("Fire1"));
+  mapper.pointerButton(Mouse::Left, false, {900, 400}, collect());
 }
 
 TEST_F(UiInputTest, PressAndReleaseOverAButtonClickItAsThePlayersClickDoes) {

@@ -1,12 +1,16 @@
-#include "app/window/UiElements.h"
+#include "app/UiElements.h"
+
+#include <algorithm>
 
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectLayout.h"
 #include "engine/Runtime.h"
 #include "engine/Scrollbar.h"
 #include "engine/Slider.h"
+#include "engine/Sprite.h"
 #include "engine/Text.h"
 
 namespace app {
@@ -25,18 +29,40 @@ bool UiElement::contains(engine::Vec2 p) const {
          p.y < position.y + size.y;
 }
 
-bool UiElement::takesPointer() const {
+engine::Vec2 UiElement::centre() const {
+  return position + size * 0.5f;
+}
+
+float UiElement::imageAlpha() const {
+  if (!image) return 0;
+  float alpha = image->alpha();
+  if (const engine::Sprite* sprite = image->sprite())
+    if (const engine::Texture* texture = sprite->texture()) alpha *= texture->alpha();
+  return greyed ? alpha * 0.5f : alpha;
+}
+
+bool UiElement::usesPointer() const {
   return (button && button->interactable()) || slider || scrollbar;
+}
+
+bool UiElement::takesPointer() const {
+  return usesPointer() || (image && image->raycastTarget() && imageAlpha() > 0);
 }
 
 void UiElements::collect(engine::Runtime& runtime) {
   elements_.clear();
   for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
-    for (const auto& root : scene->roots()) visit(*root, nullptr, false);
+    for (const auto& root : scene->roots()) visit(*root, nullptr, false, 0);
+  std::stable_sort(elements_.begin(), elements_.end(), [](const UiElement& a, const UiElement& b) {
+    return a.sortingOrder < b.sortingOrder;
+  });
 }
 
-void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool greyed) {
+void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool greyed,
+                       int sortingOrder) {
   if (!object.activeInHierarchy()) return;
+  if (const auto* canvas = object.getComponent<engine::Canvas>())
+    sortingOrder = canvas->sortingOrder();
   Rect own{};
   const Rect* rect = inherited;
   if (const auto* layout = object.getComponent<engine::RectLayout>()) {
@@ -48,6 +74,7 @@ void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool g
     e.object = &object;
     e.position = rect->position;
     e.size = rect->size;
+    e.sortingOrder = sortingOrder;
     e.image = live<engine::Image>(object);
     e.text = live<engine::Text>(object);
     e.button = live<engine::Button>(object);
@@ -57,13 +84,26 @@ void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool g
     e.greyed = greyed;
     if (e.image || e.text || e.button || e.slider || e.scrollbar) elements_.push_back(e);
   }
-  for (const auto& child : object.children()) visit(*child, rect, greyed);
+  for (const auto& child : object.children()) visit(*child, rect, greyed, sortingOrder);
 }
 
 const UiElement* UiElements::pointerTargetAt(engine::Vec2 canvasPoint) const {
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
     if (it->takesPointer() && it->contains(canvasPoint)) return &*it;
   return nullptr;
+}
+
+const UiElement* UiElements::elementOf(const engine::Button& button) const {
+  for (const UiElement& e : elements_)
+    if (e.object == &button.gameObject()) return &e;
+  return nullptr;
+}
+
+const UiElement* UiElements::coverOf(const engine::Button& button) const {
+  const UiElement* own = elementOf(button);
+  if (!own) return nullptr;
+  const UiElement* hit = pointerTargetAt(own->centre());
+  return hit && hit != own ? hit : nullptr;
 }
 
 }  // namespace app

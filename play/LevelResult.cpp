@@ -1,0 +1,96 @@
+#include "play/LevelResult.h"
+
+#include <cstdio>
+
+#include "core/GameConfiguration.h"
+#include "core/Preferences.h"
+#include "engine/Log.h"
+#include "frontend/GunSelection.h"
+#include "play/GameManager.h"
+#include "play/ScoreManager.h"
+#include "transform/SiitingCar.h"
+
+namespace game {
+
+namespace {
+
+/// "M:SS"; a clock past its end (negative parts) reads 0:00.
+std::string clockText(int minutes, int seconds) {
+  if (minutes < 0 || seconds < 0) minutes = seconds = 0;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%d:%02d", minutes, seconds);
+  return buffer;
+}
+
+/// The story level's entry of the level timer, or null when it has none.
+const float* storyClock(const GameManager& gm) {
+  const int level = Preferences::Instance().getLevel();
+  if (level < 1 || static_cast<std::size_t>(level) > gm.m_leftTime.size()) return nullptr;
+  return &gm.m_leftTime[static_cast<std::size_t>(level - 1)];
+}
+
+}  // namespace
+
+void LevelResult::onFirstFrame() {
+  startCash_ = GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey);
+  const GameManager* gm = GameManager::instance.get();
+  const float* clock = gm ? storyClock(*gm) : nullptr;
+  storyTimed_ = clock && *clock > 0;
+}
+
+void LevelResult::onLateFrame() {
+  const engine::GameObject* p = panel.get();
+  const bool open = p && p->activeInHierarchy();
+  if (open && !wasOpen_) write();
+  wasOpen_ = open;
+}
+
+int LevelResult::cashEarned() const {
+  return ScoreManager::Score - startCash_;
+}
+
+std::string LevelResult::timeLeft() const {
+  switch (static_cast<PlayMode>(GunSelection::getGunIndex())) {
+    case PlayMode::Story: {
+      GameManager* gm = GameManager::instance.get();
+      if (!storyTimed_ || !gm) return "";
+      return clockText(gm->GetLeftMinutes(), gm->GetLeftSeconds());
+    }
+    case PlayMode::DeathMatch:
+      if (const SiitingCar* clocks = SiitingCar::instance.get())
+        return clockText(clocks->GetLeftMinutes(), clocks->GetLeftSeconds());
+      return "";
+    case PlayMode::HelicopterAttack:
+      if (const SiitingCar* clocks = SiitingCar::instance.get())
+        return clockText(clocks->MinutesTwo(), clocks->GetLeftSecondstwo());
+      return "";
+    default:
+      return "";
+  }
+}
+
+void LevelResult::write() {
+  setText(cashText, kCashEarned + std::to_string(cashEarned()), "cashText");
+  const std::string left = timeLeft();
+  setText(timeText, left.empty() ? left : kTimeLeft + left, "timeText");
+}
+
+void LevelResult::setText(const engine::Handle<engine::Text>& text, const std::string& value,
+                          const char* field) {
+  if (engine::Text* t = text.get()) {
+    t->setText(value);
+    return;
+  }
+  if (missingLogged_.insert(field).second)
+    engine::log("LevelResult on '" + gameObject().path() + "': '" + field +
+                "' is not set; that line of the result panel is not shown");
+}
+
+void LevelResult::registerType(engine::TypeBuilder<LevelResult>& t) {
+  t.field("panel", &LevelResult::panel);
+  t.field("cashText", &LevelResult::cashText);
+  t.field("timeText", &LevelResult::timeText);
+  t.readOnly("startCash", &LevelResult::startCash);
+}
+
+}  // namespace game
