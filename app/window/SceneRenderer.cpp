@@ -209,6 +209,7 @@ void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int h
   const SceneView& v = frame.view;
   float aspect = static_cast<float>(width) / static_cast<float>(height);
   Mat4 viewProjection = Mat4::perspective(v.fieldOfView, aspect, v.nearPlane, v.farPlane) * v.view;
+  lastViewProjection_ = viewProjection;
   float fogEnd = std::min(v.farPlane, 600.0f);
   float fogStart = std::min(150.0f, fogEnd * 0.4f);
 

@@ -48,6 +48,12 @@ class SceneRenderer {
   /// Shapes drawn in the last frame, after leaving out those outside the view (the default
   /// ground counts as one).
   std::size_t lastDrawn() const { return lastDrawn_; }
+  /// The frame collected by the last `draw(runtime, ...)` (the overlays read its view and
+  /// shapes).
+  const SceneFrame& lastFrame() const { return frame_; }
+  /// Projection times view of the last drawn frame (world to clip space), for placing overlays
+  /// over world positions exactly where the 3D pass drew them.
+  const Mat4& lastViewProjection() const { return lastViewProjection_; }
 
  private:
   struct MeshBuffers {
@@ -69,6 +75,7 @@ class SceneRenderer {
   std::vector<float> staging_;
   std::array<std::vector<const DrawItem*>, kShapeCount> byShape_;
   SceneFrame frame_;
+  Mat4 lastViewProjection_;
   std::size_t lastDrawn_ = 0;
   engine::Vec3 eye_;
   std::array<std::array<float, 4>, 6> frustum_{};

@@ -12,13 +12,13 @@
 #include <thread>
 #include <utility>
 
-#include "app/PlayerClick.h"
 #include "app/window/Display.h"
 #include "app/window/Gl.h"
 #include "app/window/Screenshot.h"
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "transform/SiitingCar.h"
 
 namespace app {
 
@@ -211,6 +211,8 @@ void WindowApp::renderFrame() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   ui_.collect(runtime_);
+  // The overlays go into the background list before the UI, so every panel draws over them.
+  drawOverlays(*ImGui::GetBackgroundDrawList());
   uiRenderer_.draw(ui_, viewport_, *ImGui::GetBackgroundDrawList(), font_, input_.pointer());
   drawHelp(*ImGui::GetBackgroundDrawList());
   adverts_.draw(*ImGui::GetForegroundDrawList(), font_, viewport_.windowWidth(),
@@ -220,9 +222,20 @@ void WindowApp::renderFrame() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void WindowApp::drawOverlays(ImDrawList& list) {
+  hudState_.read(runtime_);
+  hud_.update(hudState_, runtime_.unscaledDelta());
+  // A full-screen advert covers the game: the overlays draw as out of play (nothing).
+  static const HudState kCovered;
+  const HudState& shown = adverts_.fullScreen() ? kCovered : hudState_;
+  hud_.draw(shown, scene_.lastViewProjection(), viewport_, list, font_);
+  minimap_.draw(shown, scene_.lastFrame(), viewport_, list, font_);
+}
+
 void WindowApp::drawHelp(ImDrawList& list) {
   // Only where the keys have buttons to press: the gameplay scene's transformation controller.
-  if (!fieldObject(runtime_, "SiitingCar", "RobotPlayer")) return;
+  const game::SiitingCar* forms = game::SiitingCar::instance.get();
+  if (!forms || !forms->RobotPlayer) return;
   if (help_.empty()) help_ = InputMapper::helpLine();
   // Small, and never wider than the window.
   const float width = static_cast<float>(viewport_.windowWidth()) - 16;

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window front end: an SDL window with an OpenGL 3.3 core context and Dear ImGui,
-// drawing the runtime's scene (`SceneRenderer`), its UI (`UiRenderer`) and the simulated advert
-// SDK's adverts (`AdvertOverlay`), mapping keyboard and mouse to the game's input
+// drawing the runtime's scene (`SceneRenderer`), the gameplay overlays over it (`HudOverlay`,
+// `MinimapOverlay`, from `HudState`), its UI (`UiRenderer`) and the simulated advert SDK's adverts
+// (`AdvertOverlay`), mapping keyboard and mouse to the game's input
 // (`InputMapper`, whose key help it shows along the bottom in the gameplay scene) and playing
 // audio (`SdlAudioOutput`).
 //
@@ -23,7 +24,10 @@
 
 #include "app/window/AdvertOverlay.h"
 #include "app/window/CanvasViewport.h"
+#include "app/window/HudOverlay.h"
+#include "app/window/HudState.h"
 #include "app/window/InputMapper.h"
+#include "app/window/MinimapOverlay.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/SdlAudioOutput.h"
 #include "app/window/UiElements.h"
@@ -108,6 +112,12 @@ class WindowApp {
   AdvertOverlay& adverts() { return adverts_; }
   /// The 3D pass.
   const SceneRenderer& scene() const { return scene_; }
+  /// The game state the gameplay overlays showed in the last drawn frame.
+  const HudState& hudState() const { return hudState_; }
+  /// The health bars, hit flash and objective marker.
+  const HudOverlay& hud() const { return hud_; }
+  /// The minimap.
+  const MinimapOverlay& minimap() const { return minimap_; }
 
  private:
   void openAudio();
@@ -115,6 +125,9 @@ class WindowApp {
   void updateSize();
   /// The key help line along the bottom of the window, in the gameplay scene.
   void drawHelp(ImDrawList& list);
+  /// The gameplay overlays (health, enemy bars, objective marker, minimap) over the 3D view,
+  /// under the UI; not while a full-screen advert covers the game.
+  void drawOverlays(ImDrawList& list);
 
   engine::Runtime& runtime_;
   WindowOptions options_;
@@ -131,6 +144,9 @@ class WindowApp {
   SceneRenderer scene_;
   UiElements ui_;
   UiRenderer uiRenderer_;
+  HudState hudState_;
+  HudOverlay hud_;
+  MinimapOverlay minimap_;
   InputMapper input_;
   AdvertOverlay adverts_;
   SdlAudioOutput audio_;

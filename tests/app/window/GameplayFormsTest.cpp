@@ -1,129 +1,24 @@
 // The gameplay scene of the game's own content drawn in each form of the player (robot, car, bus,
-// helicopter, spider), brought there by the screenshot preludes that scripts/screenshots uses:
-// each picture is written as a PNG, read back, and must show a scene (not blank), the HUD and the
-// key help line, and differ from the pictures of the other forms.
+// helicopter, spider, seated in a street car), brought there by the screenshot preludes that
+// scripts/screenshots uses: each picture is written as a PNG, read back, and must show a scene
+// (not blank), the HUD and the key help line, and differ from the pictures of the other forms;
+// after a hit, each shows the health bar part full and the minimap with the player at its centre.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
-#include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/Registration.h"
-#include "app/ScenarioDriver.h"
-#include "app/window/Screenshot.h"
-#include "app/window/WindowApp.h"
-#include "engine/ContentLibrary.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Settings.h"
-#include "engine/TypeRegistry.h"
-#include "platform/PlatformServices.h"
-#include "tests/app/window/WindowFixture.h"
+#include "app/window/HudOverlay.h"
+#include "app/window/MinimapOverlay.h"
+#include "tests/app/window/GameSession.h"
 
 namespace app {
 namespace {
 
 using namespace testing_window;
 
-constexpr int kWidth = 640, kHeight = 360;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-/// A decoded RGB picture.
-struct Png {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgb;
-
-  static Png load(const std::string& path) {
-    Png p;
-    int channels = 0;
-    if (std::uint8_t* data = stbi_load(path.c_str(), &p.w, &p.h, &channels, 3)) {
-      p.rgb.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 3);
-      stbi_image_free(data);
-    }
-    return p;
-  }
-  int luminance(int x, int y) const {
-    const std::uint8_t* c = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
-    return (c[0] * 3 + c[1] * 6 + c[2]) / 10;
-  }
-  /// Colours quantised to 32 levels per channel.
-  std::size_t distinctColours() const {
-    std::set<int> seen;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-      seen.insert((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
-    return seen.size();
-  }
-  /// Light pixels (text and button faces) in rows [y0, y1).
-  int lightPixels(int y0, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < w; ++x) n += luminance(x, y) > 200 ? 1 : 0;
-    return n;
-  }
-  /// Mean absolute difference per channel value.
-  double difference(const Png& other) const {
-    if (other.rgb.size() != rgb.size()) return 255;
-    double sum = 0;
-    for (std::size_t i = 0; i < rgb.size(); ++i) sum += std::abs(rgb[i] - other.rgb[i]);
-    return sum / static_cast<double>(rgb.size());
-  }
-};
-
-/// The game as the executable sets it up, on the repository's content, in memory.
-struct Session {
-  Session() {
-    registerAllTypes();
-    engine::TypeRegistry::get().install(rt);
-    rt.setSettings(std::make_unique<engine::Settings>());
-    opened = content.open(ROBOTS_SOURCE_DIR "/content");
-    rt.catalogue() = content.catalogue();
-    platform::loadPlatformContent(ROBOTS_SOURCE_DIR "/content");
-    platform::attachPlatformServices(rt);
-  }
-  ~Session() { platform::resetPlatformServices(); }
-
-  /// Runs the prelude scripts; fails with the reason when one does not get there.
-  testing::AssertionResult prelude(const std::vector<std::string>& files) {
-    if (!opened) return testing::AssertionFailure() << "the content does not open";
-    ScenarioDriver driver(rt);
-    for (const std::string& f : files) {
-      const std::string path = ROBOTS_SOURCE_DIR "/tests/app/window/forms/" + f;
-      ScenarioOutcome o = driver.run(slurp(path), path);
-      if (o.exitCode != 0) return testing::AssertionFailure() << o.message;
-    }
-    return testing::AssertionSuccess();
-  }
-
-  /// Draws a few frames and writes the last one as `name`; returns its path.
-  std::string shoot(const std::string& name) {
-    WindowApp window(rt, offscreenOptions(kWidth, kHeight));
-    EXPECT_TRUE(window.open());
-    for (int i = 0; i < 3; ++i) {
-      rt.runFrame(1.0f / 60);
-      window.renderFrame();
-    }
-    const std::string path = pictureDir() + name;
-    EXPECT_TRUE(Screenshot::writePng(path, window.width(), window.height(), window.readPixels()));
-    return path;
-  }
-
-  engine::Runtime rt;
-  engine::PhysicsWorld physics{rt};
-  engine::ContentLibrary content{rt.assets()};
-  bool opened = false;
-};
+constexpr int kWidth = kGameWidth, kHeight = kGameHeight;
 
 struct Form {
   const char* name;
@@ -137,13 +32,14 @@ TEST(GameplayForms, EachFormShowsTheSceneTheHudAndTheKeyHelpAndDiffersFromTheOth
       {"bus", {"gameplay.scenario", "bus.scenario"}},
       {"helicopter", {"gameplay.scenario", "helicopter.scenario"}},
       {"spider", {"gameplay.scenario", "spider.scenario"}},
+      {"street-car", {"gameplay.scenario", "street-car.scenario"}},
   };
   std::vector<std::pair<std::string, Png>> shots;
   for (const Form& f : forms) {
     SCOPED_TRACE(f.name);
-    Session game;
+    GameSession game;
     ASSERT_TRUE(game.prelude(f.preludes));
-    Png shot = Png::load(game.shoot(std::string("gameplay-") + f.name + ".png"));
+    Png shot = game.shoot(std::string("gameplay-") + f.name + ".png");
     ASSERT_EQ(shot.w, kWidth);
     ASSERT_EQ(shot.h, kHeight);
     EXPECT_GE(shot.distinctColours(), 8u) << "a shaded scene, not a blank frame";
@@ -155,6 +51,71 @@ TEST(GameplayForms, EachFormShowsTheSceneTheHudAndTheKeyHelpAndDiffersFromTheOth
     for (std::size_t b = a + 1; b < shots.size(); ++b)
       EXPECT_GT(shots[a].second.difference(shots[b].second), 0.5)
           << shots[a].first << " and " << shots[b].first << " look the same";
+}
+
+/// Pixels of a canvas rectangle in the test window.
+struct PixelRect {
+  int x0, y0, x1, y1;
+  static PixelRect of(float x, float y, float w, float h) {
+    const CanvasViewport v(kWidth, kHeight);
+    const engine::Vec2 a = v.toWindow({x, y}), b = v.toWindow({x + w, y + h});
+    return {static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+            static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y))};
+  }
+};
+
+/// The share of the health bar's length that shows its healthy fill.
+double healthFilled(const Png& shot) {
+  const PixelRect bar = PixelRect::of(HudOverlay::kBarX, HudOverlay::kBarY, HudOverlay::kBarWidth,
+                                      HudOverlay::kBarHeight);
+  const int row = (bar.y0 + bar.y1) / 2;
+  const int filled =
+      shot.pixelsNear(bar.x0, row - 1, bar.x1, row + 2, HudOverlay::kHealthyColour, 40) / 3;
+  return static_cast<double>(filled) / (bar.x1 - bar.x0);
+}
+
+TEST(GameplayForms, AfterAHitEachFormShowsThePartFullHealthBarAndTheMinimapWithThePlayer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> preludes;
+    bool drives;
+  };
+  const Case cases[] = {
+      {"robot", {"gameplay.scenario"}, false},
+      {"car", {"gameplay.scenario", "car.scenario"}, true},
+      {"bus", {"gameplay.scenario", "bus.scenario"}, true},
+      {"helicopter", {"gameplay.scenario", "helicopter.scenario"}, false},
+      {"spider", {"gameplay.scenario", "spider.scenario"}, false},
+      {"street-car", {"gameplay.scenario", "street-car.scenario"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameSession game;
+    std::vector<std::string> preludes = c.preludes;
+    preludes.push_back("hurt.scenario");
+    ASSERT_TRUE(game.prelude(preludes));
+    Png shot = game.shoot(std::string("hud-") + c.name + ".png");
+
+    // 65 of 100 points left (an enemy's shot more or less while the frames ran).
+    EXPECT_NEAR(healthFilled(shot), 0.65, 0.1) << "the health bar shows the health left";
+    const PixelRect car = PixelRect::of(HudOverlay::kBarX, HudOverlay::kCarBarY,
+                                        HudOverlay::kBarWidth, HudOverlay::kCarBarHeight);
+    const int carPixels = shot.pixelsNear(car.x0, car.y0, car.x1, car.y1, HudOverlay::kCarColour);
+    if (c.drives)
+      EXPECT_GT(carPixels, (car.x1 - car.x0) * (car.y1 - car.y0) / 3) << "the car's health bar";
+    else
+      EXPECT_EQ(carPixels, 0) << "no car health on foot, in the air or as the spider";
+
+    const float half = MinimapOverlay::kSize / 2;
+    const PixelRect centre =
+        PixelRect::of(MinimapOverlay::kX + half - 14, MinimapOverlay::kY + half - 14, 28, 28);
+    EXPECT_GE(
+        shot.pixelsNear(centre.x0, centre.y0, centre.x1, centre.y1, MinimapOverlay::kPlayerColour),
+        6)
+        << "the player's arrow at the centre of the minimap";
+    EXPECT_TRUE(game.view().hudState().inPlay());
+    EXPECT_FALSE(game.view().hudState().enemies().empty()) << "level 1's enemies are known";
+  }
 }
 
 }  // namespace
