@@ -49,7 +49,9 @@ void AudioSource::setPitch(float pitch) {
     log("AudioSource '" + name() + "': pitch that is not a finite number ignored");
     return;
   }
+  if (pitch == pitch_) return;
   pitch_ = pitch;
+  if (sounded_ && installedOutput) installedOutput->changePitch(this, pitch_);
 }
 
 bool AudioSource::countRequest(const AudioClip* clip) {
@@ -114,6 +116,8 @@ void AudioSource::registerType(TypeBuilder<AudioSource>& t) {
   t.property("playOnEnable", &AudioSource::playOnEnable, &AudioSource::setPlayOnEnable);
   t.readOnly("requests", &AudioSource::requests);
   t.readOnly("plays", &AudioSource::plays);
+  t.readOnly("isPlaying", &AudioSource::isPlaying);
+  t.readOnly("lastPlayedClip", &AudioSource::lastPlayedClip);
   t.operation("Play", &AudioSource::play);
   t.operation("Stop", &AudioSource::stop);
 }

@@ -12,7 +12,13 @@
 // passed in unscaled time (always when it was started looping; pitch is not considered), until
 // `stop()`, or until the source is disabled. Playing again while the clip still sounds restarts
 // it: the output is told to stop the source first, which also ends its one-shots. One-shots
-// overlap each other and the clip and do not touch `isPlaying()`.
+// overlap each other and the clip and do not touch `isPlaying()`. A pitch change reaches what the
+// source is playing at once (an engine hum follows the car's speed).
+//
+// `playOnEnable` plays the clip each time the source becomes enabled while its object is active
+// (an effect object that sounds whenever it is shown). A source that content leaves disabled
+// with `playOnEnable` set starts when something enables it: the sound controller does that for
+// music only when the stored music setting allows it.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +40,11 @@ class AudioOutput {
                     const void* source) = 0;
   /// Stops everything `source` is playing.
   virtual void stop(const void* source) = 0;
+  /// Changes the playback speed of everything `source` is playing; outputs that cannot ignore it.
+  virtual void changePitch(const void* source, float pitch) {
+    (void)source;
+    (void)pitch;
+  }
 };
 
 /// A component that plays audio clips and counts the requests.
@@ -65,7 +76,7 @@ class AudioSource : public Behaviour {
   void setVolume(float volume);
   /// Playback speed factor (1 is normal).
   float pitch() const { return pitch_; }
-  /// Sets the pitch; not a finite number is logged and ignored.
+  /// Sets the pitch, also of what is playing now; not a finite number is logged and ignored.
   void setPitch(float pitch);
   /// Whether `play()` loops.
   bool loop() const { return loop_; }

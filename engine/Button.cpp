@@ -77,8 +77,23 @@ void Button::runWired(const std::vector<ButtonCall>& calls) {
   }
 }
 
+void Button::playClick() {
+  AudioClip* sound = clickSound.get();
+  if (!sound) return;
+  AudioSource* source = clickSource.get();
+  if (!source) source = gameObject().getComponentInParent<AudioSource>();
+  if (!source) {
+    if (!warnedNoSource_)
+      log("Button '" + gameObject().path() + "': a click sound but no audio source to play it");
+    warnedNoSource_ = true;
+    return;
+  }
+  source->playOneShot(*sound);
+}
+
 bool Button::click() {
   if (!takesPointer()) return false;
+  if (!holdControl()) playClick();
   runWired(onClickCalls);
   call(clicks_);
   return true;
@@ -87,6 +102,7 @@ bool Button::click() {
 bool Button::pointerPress() {
   if (!takesPointer()) return false;
   pressed_ = true;
+  if (holdControl()) playClick();
   runWired(onPressCalls);
   call(presses_);
   return true;
@@ -122,6 +138,8 @@ void Button::registerType(TypeBuilder<Button>& t) {
   t.field("onClickCalls", &Button::onClickCalls);
   t.field("onPressCalls", &Button::onPressCalls);
   t.field("onReleaseCalls", &Button::onReleaseCalls);
+  t.field("clickSound", &Button::clickSound);
+  t.field("clickSource", &Button::clickSource);
   t.base<Behaviour>();
   t.property("interactable", &Button::interactable, &Button::setInteractable);
   t.event(

@@ -8,6 +8,10 @@
 // listener may add or remove listeners (itself included) or destroy the button's object. A
 // release is delivered after a press even if the button became non-interactable meanwhile, so a
 // held control never sticks; disabling the button forgets a press without calling anyone.
+//
+// `clickSound`, when set, is played once on `clickSource` (unset: the nearest audio source on the
+// button's object or its parents) each time the button is used: when a press is taken for a hold
+// control (a button with press calls or press listeners), else when it clicks.
 // Listeners are wiring, not configuration: a clone of the object starts without any. An empty
 // function is logged and not added (its id is 0, which names no listener).
 
@@ -19,6 +23,8 @@
 
 #include <string>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 
@@ -55,12 +61,15 @@ class Button : public Behaviour {
 
   /// An interactable button without listeners.
   Button() = default;
-  /// Copies the interactable flag and the scene-wired calls; listeners are not copied.
+  /// Copies the interactable flag, the scene-wired calls and the click sound; listeners are not
+  /// copied.
   Button(const Button& other)
       : Behaviour(other),
         onClickCalls(other.onClickCalls),
         onPressCalls(other.onPressCalls),
         onReleaseCalls(other.onReleaseCalls),
+        clickSound(other.clickSound),
+        clickSource(other.clickSource),
         interactable_(other.interactable_) {}
 
   /// The wired operation that sets the target object's own active flag (with a bool argument)
@@ -72,6 +81,10 @@ class Button : public Behaviour {
   std::vector<ButtonCall> onPressCalls;
   /// Calls wired in the scene that the release of a press runs, before the release listeners.
   std::vector<ButtonCall> onReleaseCalls;
+  /// Played once each time the button is used; unset: the button is silent.
+  Handle<AudioClip> clickSound;
+  /// Where `clickSound` plays; unset: the nearest audio source on this object or its parents.
+  Handle<AudioSource> clickSource;
   /// A copy for a clone of the object.
   std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 
@@ -121,9 +134,12 @@ class Button : public Behaviour {
   bool takesPointer() const { return isActiveAndEnabled() && interactable_; }
   static void call(std::vector<Listener> listeners);
   void runWired(const std::vector<ButtonCall>& calls);
+  bool holdControl() const { return !onPressCalls.empty() || !presses_.empty(); }
+  void playClick();
 
   bool interactable_ = true;
   bool pressed_ = false;
+  bool warnedNoSource_ = false;
   ListenerId nextId_ = 1;
   std::vector<Listener> clicks_;
   std::vector<Listener> presses_;

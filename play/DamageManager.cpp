@@ -24,9 +24,22 @@ void DamageManager::ApplyDamage(platform::DamagePack pack) {
   if (HP > 0) {
     HP -= pack.Damage;
     LatestHit = pack.Owner;
+    playHit();
     return;
   }
   Dead();
+}
+
+void DamageManager::playHit() {
+  engine::AudioClip* sound = hitSound.get();
+  if (!sound) return;
+  engine::AudioSource* source =
+      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
+  if (source)
+    source->playOneShot(*sound);
+  else
+    engine::log("DamageManager on '" + gameObject().path() +
+                "': a hit sound but no audio source; the hit is silent");
 }
 
 void DamageManager::Dead() {
@@ -100,6 +113,8 @@ void DamageManager::registerType(engine::TypeBuilder<DamageManager>& t) {
   t.field("Effect", &DamageManager::Effect);
   t.field("LatestHit", &DamageManager::LatestHit);
   t.field("objPool", &DamageManager::objPool);
+  t.field("hitSound", &DamageManager::hitSound);
+  t.field("audioSource", &DamageManager::audioSource);
   t.operation("ApplyDamage", &DamageManager::ApplyDamage);
   t.operation("Dead", &DamageManager::Dead);
   t.operation("GameComplete", &DamageManager::GameComplete);

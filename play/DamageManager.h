@@ -8,9 +8,15 @@
 // the frame) repeats every step, crediting and counting down twice. Steps whose scene part is
 // missing (no spawner, no published mission in story mode, no game manager) are logged and
 // skipped; the other steps still run.
+//
+// A hit that the enemy survives plays `hitSound` once on `audioSource` (unset: the audio source on
+// the enemy's own object). The killing hit is heard through the death effect instead (its own
+// sound), since the enemy's object goes at the end of the frame and takes its sounds with it.
 
 #include <memory>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -29,12 +35,15 @@ class DamageManager : public engine::Behaviour {
 
   /// An enemy at full health worth no cash.
   DamageManager() = default;
-  /// Copies the tuning (`HP`, `Scorevalue`, `Effect`), not the last hit or the pool found.
+  /// Copies the tuning (`HP`, `Scorevalue`, `Effect`) and the hit sound, not the last hit or the
+  /// pool found.
   DamageManager(const DamageManager& other)
       : engine::Behaviour(other),
         HP(other.HP),
         Scorevalue(other.Scorevalue),
-        Effect(other.Effect) {}
+        Effect(other.Effect),
+        hitSound(other.hitSound),
+        audioSource(other.audioSource) {}
   /// A copy for a clone of the object.
   std::unique_ptr<engine::Component> clone() const override {
     return std::make_unique<DamageManager>(*this);
@@ -53,6 +62,10 @@ class DamageManager : public engine::Behaviour {
   engine::Handle<engine::GameObject> LatestHit;
   /// The weapon launcher's pool on this enemy's own object, found when it is created.
   engine::Handle<platform::ObjectPool> objPool;
+  /// Played once on every hit the enemy survives; unset: hits are silent.
+  engine::Handle<engine::AudioClip> hitSound;
+  /// Where `hitSound` plays; unset: the audio source on the enemy's own object.
+  engine::Handle<engine::AudioSource> audioSource;
 
   /// A hit: while `HP` > 0 it takes `pack.Damage` off and remembers the owner; once `HP` is 0 or
   /// less the next hit of any size runs `Dead`.
@@ -71,6 +84,7 @@ class DamageManager : public engine::Behaviour {
  private:
   engine::Sequence completeAfterDelay();
   void playEffect();
+  void playHit();
   void countMissionDown();
 };
 

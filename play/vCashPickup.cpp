@@ -11,7 +11,20 @@ void vCashPickup::onTriggerEnter(engine::Collider& other) {
   if (other.tag() != tagFilter) return;
   engine::log(GameConfiguration::gameCashKey);
   ScoreManager::Score += Cashvalue;
+  playChime();
   start(hideNextFrame());
+}
+
+void vCashPickup::playChime() {
+  engine::AudioClip* sound = pickupSound.get();
+  if (!sound) return;
+  engine::AudioSource* source =
+      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
+  if (source)
+    source->playOneShot(*sound);
+  else
+    engine::log("vCashPickup on '" + gameObject().path() +
+                "': a pickup sound but no audio source; the pickup is silent");
 }
 
 engine::Sequence vCashPickup::hideNextFrame() {
@@ -22,6 +35,8 @@ engine::Sequence vCashPickup::hideNextFrame() {
 void vCashPickup::registerType(engine::TypeBuilder<vCashPickup>& t) {
   t.field("Cashvalue", &vCashPickup::Cashvalue);
   t.field("tagFilter", &vCashPickup::tagFilter);
+  t.field("pickupSound", &vCashPickup::pickupSound);
+  t.field("audioSource", &vCashPickup::audioSource);
 }
 
 }  // namespace game

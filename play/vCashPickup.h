@@ -1,11 +1,15 @@
 #pragma once
 // A cash pickup in the level content: a trigger volume that adds `Cashvalue` to the in-play cash
 // counter when a collider tagged `tagFilter` enters, and hides its object on the next frame.
-// Content sets the value and the tag.
+// Content sets the value and the tag. A pickup taken plays `pickupSound` once on `audioSource`
+// (unset: the audio source on its own object); since the pickup hides itself a frame later, which
+// silences a source on it, content points `audioSource` at a source elsewhere in the scene.
 
 #include <memory>
 #include <string>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Collider.h"
 #include "engine/Sequence.h"
@@ -21,7 +25,7 @@ class vCashPickup : public engine::Behaviour {
 
   /// A pickup worth 25 for the player.
   vCashPickup() = default;
-  /// Copies the value and the tag.
+  /// Copies the value, the tag and the sound.
   vCashPickup(const vCashPickup& other) = default;
   /// A copy for a clone of the object.
   std::unique_ptr<engine::Component> clone() const override {
@@ -32,13 +36,18 @@ class vCashPickup : public engine::Behaviour {
   int Cashvalue = 25;
   /// Tag of the collider that may pick it up.
   std::string tagFilter = "Player";
+  /// Played once when the pickup is taken; unset: silent.
+  engine::Handle<engine::AudioClip> pickupSound;
+  /// Where `pickupSound` plays; unset: the audio source on the pickup's own object.
+  engine::Handle<engine::AudioSource> audioSource;
 
  protected:
-  /// A `tagFilter` collider: log the cash entry's name, add the cash, hide next frame.
+  /// A `tagFilter` collider: log the cash entry's name, add the cash, chime, hide next frame.
   void onTriggerEnter(engine::Collider& other) override;
 
  private:
   engine::Sequence hideNextFrame();
+  void playChime();
 };
 
 }  // namespace game

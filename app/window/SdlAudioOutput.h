@@ -2,10 +2,19 @@
 // The audio output of the window front end: plays the clips audio sources ask for through SDL's
 // default audio device, mixing up to `kMaxVoices` voices with their volume and pitch. The game
 // ships no sound files, so each clip's sound is made here from its name and length the first time
-// it plays (a noise burst for shots, hits and crashes, a low hum for engines, rotors and music, a
-// short tone for everything else) and kept for later plays. The window app opens it and installs
-// it with `engine::AudioSource::setOutput`; when no device opens it logs one line and stays
-// silent. `mix` is what the device calls; tests call it directly without a device.
+// it plays and kept for later plays. The name picks the kind of sound (the first word found, in
+// this order):
+//   music ("menu" in it: a calm arpeggio; otherwise a quicker level loop): chords with a bass,
+//     quiet, made to loop; click / tap / button: a short click; horn: a two-tone car horn;
+//   siren / alarm: a tone rising and falling once; explo / blast / bomb / boom: a long low rumble;
+//   crash / smash / impact: a crash; shot / gun / fire / bullet / laser: a sharp noise burst with
+//   a fast decay; hit / punch / damage / thud / hurt: a low thud; transform / servo / whoosh: a
+//   whoosh with a rising servo sweep; engine / motor / rotor / heli / car / drive: a hum made to
+//   loop; pickup / coin / cash / chime: a two-note chime; anything else a short tone.
+// Sounds made to loop join their end to their start without a gap; the others start and end with
+// short ramps. The window app opens it and installs it with `engine::AudioSource::setOutput`;
+// when no device opens it logs one line and stays silent. `mix` is what the device calls; tests
+// call it directly without a device.
 
 #include <cstdint>
 #include <map>
@@ -26,7 +35,8 @@ class SdlAudioOutput : public engine::AudioOutput {
  public:
   /// Samples per second of the made sounds and of the mix.
   static constexpr int kSampleRate = 44100;
-  /// Voices sounding at once; a new play beyond that replaces the oldest.
+  /// Voices sounding at once; a new play beyond that replaces the oldest one that does not loop
+  /// (the oldest loop when all of them do), so music and engines outlast bursts of shots.
   static constexpr std::size_t kMaxVoices = 16;
 
   /// An output without a device until `open`.
@@ -49,14 +59,22 @@ class SdlAudioOutput : public engine::AudioOutput {
             const void* source) override;
   /// Ends every voice of `source`.
   void stop(const void* source) override;
+  /// Sets the playback speed of every voice of `source`.
+  void changePitch(const void* source, float pitch) override;
 
   /// Mixes the next `frames` mono samples into `out` (overwriting it), advancing the voices.
   void mix(float* out, int frames);
   /// Voices sounding now.
   std::size_t voiceCount() const;
 
-  /// The sound made for a clip name and length (seconds; 0 gives a short default), at
-  /// `kSampleRate`. The same name and length always give the same samples.
+  /// Longest made sound, seconds, except music.
+  static constexpr float kMaxSoundSeconds = 4;
+  /// Longest made music loop, seconds.
+  static constexpr float kMaxMusicSeconds = 32;
+
+  /// The sound made for a clip name and length (seconds, at most `kMaxSoundSeconds`, music
+  /// `kMaxMusicSeconds`; 0 gives a quarter of a second), at `kSampleRate`. The same name and
+  /// length always give the same samples.
   static std::vector<float> synthesize(std::string_view name, float lengthSeconds);
 
  private:

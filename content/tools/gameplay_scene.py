@@ -5,7 +5,7 @@ Run from the repository root:  python3 content/tools/gameplay_scene.py [--check 
 
 It rewrites content/scenes/GamePlayRobots.json (keeping the HUD, panels, GameManager and
 LevelManager objects already in the file), content/prefabs/{StreetCar,EnemyRobot,CashPickup}.json
-and content/assets/gameplay.json. With --check it loads the result with the given `robots`
+and content/assets/gameplay.json. The sound clips it names live in content/assets/audio.json. With --check it loads the result with the given `robots`
 executable in a scratch copy of the content folder before writing, and writes nothing when the
 loader reports any problem (each one is listed).
 """
@@ -13,6 +13,7 @@ loader reports any problem (each one is listed).
 import argparse
 import copy
 import json
+import math
 import os
 import re
 import shutil
@@ -86,15 +87,22 @@ def label(text, x, y, w, h, size=24, name="Label"):
     return obj(name, comps=[rect(x, y, w, h), comp("Text", text=text, fontSize=size)])
 
 
+# Every button the script builds clicks through the scene's click source.
+CLICKS = "/Sounds/Clicks"
+
+
 def button(name, caption, x, y, target, operation, active=None, w=130, h=56, extra=None,
-           press=None, release=None):
+           press=None, release=None, hold_target="."):
     calls = [] if operation is None else [{"target": ref(target), "operation": operation}]
     fields = {"onClickCalls": calls}
-    # Press and release calls reach the button's own object (a hold state kept beside it).
+    # Press and release calls reach `hold_target` (by default the button's own object, where a
+    # hold state is kept beside it).
     if press is not None:
-        fields["onPressCalls"] = [{"target": {"ref": "."}, "operation": press}]
+        fields["onPressCalls"] = [{"target": ref(hold_target), "operation": press}]
     if release is not None:
-        fields["onReleaseCalls"] = [{"target": {"ref": "."}, "operation": release}]
+        fields["onReleaseCalls"] = [{"target": ref(hold_target), "operation": release}]
+    fields["clickSound"] = {"asset": "Click"}
+    fields["clickSource"] = ref(CLICKS)
     comps = [rect(x, y, w, h), comp("Image", alpha=0.6), comp("Button", **fields)]
     comps += extra or []
     return obj(name, comps=comps, children=[label(caption, x, y, w, h, 22)], active=active)
@@ -115,6 +123,26 @@ def prefab(name, inst_name, pos=None, rot=None, overrides=None, active=None):
 
 def override(path, component, field, value):
     return {"path": path, "component": component, "field": field, "value": value}
+
+
+def sound_source(clip=None, volume=None, loop=None, play_on_enable=False, pitch=None):
+    """An audio source and the sound controller that switches it off with the music setting.
+
+    A source that plays when shown (`play_on_enable`) starts disabled: the controller enables it
+    on its first frame only when sound is on, so with sound off it never starts at all."""
+    fields = {}
+    if clip is not None:
+        fields["clip"] = {"asset": clip}
+    if volume is not None:
+        fields["volume"] = volume
+    if loop is not None:
+        fields["loop"] = loop
+    if pitch is not None:
+        fields["pitch"] = pitch
+    if play_on_enable:
+        fields["playOnEnable"] = True
+    source = comp("AudioSource", enabled=False if play_on_enable else None, **fields)
+    return [source, comp("SoundController")]
 
 
 # --------------------------------------------------------------------------------------------
@@ -174,11 +202,28 @@ def assets():
         "textures": textures,
         "materials": materials,
         "audioClips": [{"name": "ImpactCrash", "length": 0.6}],
+        # The finish markers idle until the player reaches them, when the finish stops them.
+        "animatorControllers": [{
+            "name": "FinishMarker",
+            "layers": [{"name": "Base", "weight": 1, "defaultState": "Idle",
+                        "states": [{"name": "Idle", "tags": [], "length": 2, "speed": 1,
+                                    "loop": True}]}],
+        }],
     }
 
 
 # --------------------------------------------------------------------------------------------
 # Prefabs
+
+
+def rammer():
+    """A driven vehicle kills the enemy it rams: a parked (kinematic) one touches no walker."""
+    return sound_source() + [comp("EnemyDestroyer", impact={"asset": "ImpactCrash"})]
+
+
+def engine_sound():
+    """The hum the vehicle's car controller plays while it is driven."""
+    return obj("EngineSound", comps=sound_source("Engine", volume=0.5, loop=True))
 
 def street_car_prefab():
     body = [
@@ -195,11 +240,12 @@ def street_car_prefab():
             box_solid((2, 1, 4.2), (0, 0.8, 0)),
             # Wheel mounts sit above the ground when the car stands at its origin, so the
             # wheels carry it on their springs and grip.
-            comp("CarController", mountHeight=0.7),
-        ],
+            comp("CarController", mountHeight=0.7, engineSound=ref("/StreetCar/EngineSound")),
+        ] + rammer(),
         children=[
             # Child 0 is where the robot stands after getting out.
             obj("ExitPoint", pos=(-2.5, 0, 0)),
+            engine_sound(),
             obj("Body", pos=(0, 0.8, 0), scale=(2, 0.8, 4.2),
                 comps=[shape("box", "StreetCarBlue")]),
             obj("Visuals", children=body),
@@ -218,12 +264,14 @@ def enemy_prefab():
         comps=[
             comp("Rigidbody", mass=80, isKinematic=True),
             comp("CapsuleCollider", radius=0.5, height=2, center=[0, 1, 0]),
-            comp("DamageManager", HP=100, Scorevalue=40, Effect=ref("/EnemyRobot/Templates/Wreck")),
+        ] + sound_source() + [
+            comp("DamageManager", HP=100, Scorevalue=40, Effect=ref("/EnemyRobot/Templates/Wreck"),
+                 hitSound={"asset": "Hit"}),
             comp("WeaponLauncher", launchers=[{
                 "projectile": ref("/EnemyRobot/Templates/EnemyBullet"),
                 "fireInterval": 1.2, "ammo": 6, "reloadTime": 2.5, "damage": 5,
                 "speed": 30, "range": 40,
-            }], muzzle=ref("/EnemyRobot/Muzzle")),
+            }], muzzle=ref("/EnemyRobot/Muzzle"), shotSound={"asset": "Gunshot"}),
             comp("EnemyWalker", speed=2.5, turnSpeed=180, stopDistance=6, attackRange=25,
                  targetTag="Player"),
         ],
@@ -239,11 +287,12 @@ def enemy_prefab():
                     comp("Projectile", damage=5, speed=30, range=40, lifetime=3),
                     comp("Poolable"),
                 ]),
-                # A played wreck clears itself away, so a long match does not pile them up.
+                # A played wreck explodes and clears itself away, so a long match does not pile
+                # them up.
                 obj("Wreck", pos=(0, 0.25, 0), scale=(1.2, 0.5, 1.2), comps=[
                     shape("box", "Wreck"),
                     comp("EffectLifetime", seconds=6),
-                ]),
+                ] + sound_source("Explosion", play_on_enable=True)),
             ]),
         ],
     )
@@ -254,7 +303,8 @@ def cash_prefab():
         "CashPickup",
         comps=[
             comp("SphereCollider", isTrigger=True, radius=1.2, center=[0, 0.8, 0]),
-            comp("vCashPickup", Cashvalue=25, tagFilter="Player"),
+            # The scene points `audioSource` at a source of its own: the pickup hides itself.
+            comp("vCashPickup", Cashvalue=25, tagFilter="Player", pickupSound={"asset": "Pickup"}),
         ],
         children=[visual("Coin", "cylinder", "Cash", (0, 0.8, 0), (0.8, 0.1, 0.8), (90, 0, 0))],
     )
@@ -264,11 +314,78 @@ def cash_prefab():
 # City
 
 ROAD_LINES = [-80, -40, 0, 40, 80]
+STREET_CAR_SPOTS = [("StreetCar1", (-35, 0, -50), 0, "StreetCarBlue"),
+                    ("StreetCar2", (5, 0, -55), 90, "StreetCarWhite"),
+                    ("StreetCar3", (45, 0, 10), 0, "StreetCarOrange"),
+                    ("StreetCar4", (-45, 0, 30), 180, "StreetCarBlack")]
+CAR_PARK = (-40, 0, -70)
+BUS_PARK = (CAR_PARK[0] + 8, 0, CAR_PARK[2])
+# Where the robot stands before any level moves it.
+CHARACTERS_AT = (0, 0, -30)
 BLOCK_CENTRES = [-60, -20, 20, 60]
 BUILDING_LOOKS = ["BuildingConcrete", "BuildingBrick", "BuildingGlass", "BuildingSand"]
 
 
-def city():
+def round_solid(radius, height, y=0):
+    """Static colliders for a round prop standing on the ground: three boxes turned 30 degrees
+    apart, whose union is a twelve-sided prism about `radius` across the middle."""
+    side = 2 * radius / 1.017
+    return [obj(f"Solid{i}", pos=(0, y + height / 2, 0), rot=(0, 30 * i, 0),
+                comps=[box_solid((side, height, side))]) for i in range(3)]
+
+
+def lamp(name, pos):
+    return obj(name, pos=pos, comps=[box_solid((0.35, 5.4, 0.35), (0, 2.7, 0))], children=[
+        visual("Pole", "cylinder", "Metal", (0, 2.5, 0), (0.18, 2.5, 0.18)),
+        visual("Arm", "box", "Metal", (0, 5.0, 0.5), (0.12, 0.12, 1.1)),
+        visual("Light", "box", "RoadLine", (0, 4.9, 1.0), (0.5, 0.15, 0.3)),
+    ])
+
+
+def bench(name, pos, yaw):
+    # Lower than a gun held at the hip: shots fly over it.
+    return obj(name, pos=pos, rot=(0, yaw, 0), comps=[box_solid((2.4, 0.95, 0.8), (0, 0.475, 0))],
+               children=[
+                   visual("Seat", "box", "BuildingSand", (0, 0.45, 0), (2.4, 0.12, 0.7)),
+                   visual("Back", "box", "BuildingSand", (0, 0.72, -0.32), (2.4, 0.42, 0.08)),
+                   visual("LegL", "box", "Metal", (-1, 0.2, 0), (0.1, 0.4, 0.6)),
+                   visual("LegR", "box", "Metal", (1, 0.2, 0), (0.1, 0.4, 0.6)),
+               ])
+
+
+def kiosk(name, pos, look):
+    return obj(name, pos=pos, comps=[box_solid((2.2, 2.8, 2.2), (0, 1.4, 0))], children=[
+        visual("Booth", "box", look, (0, 1.1, 0), (2, 2.2, 2)),
+        visual("Awning", "box", "StreetCarOrange", (0, 2.5, 0.3), (2.4, 0.15, 2.4)),
+    ])
+
+
+def street_furniture(starts):
+    """Lamp posts along every block's sides, kiosks on a few pavements and benches round the
+    fountain: each with a static collider, all off the roads and clear of the parked cars and
+    of `starts`, the places where the player starts (a form built there has room)."""
+    keep_clear = [p for _, p, _, _ in STREET_CAR_SPOTS] + [CAR_PARK, BUS_PARK] + starts
+    props = []
+    n = 0
+    for bx in BLOCK_CENTRES:
+        for bz in BLOCK_CENTRES:
+            for dx, dz in ((13, 7), (-13, -7), (7, -13), (-7, 13)):
+                x, z = bx + dx, bz + dz
+                if any((x - p[0]) ** 2 + (z - p[2]) ** 2 < 5 ** 2 for p in keep_clear):
+                    continue
+                n += 1
+                props.append(lamp(f"Lamp{n}", (x, 0.2, z)))
+    for i, (x, z, look) in enumerate([(-7, -55, "BuildingGlass"), (47, -15, "BuildingBrick"),
+                                      (-47, 25, "BuildingConcrete"), (7, 65, "BuildingSand")]):
+        props.append(kiosk(f"Kiosk{i + 1}", (x, 0.2, z), look))
+    # On the diagonals, facing the water, so the plaza's paths stay open.
+    for i, (sx, sz) in enumerate([(1, 1), (1, -1), (-1, -1), (-1, 1)]):
+        yaw = math.degrees(math.atan2(-sx, -sz))
+        props.append(bench(f"Bench{i + 1}", (-20 + 4.95 * sx, 0.2, -20 + 4.95 * sz), yaw))
+    return obj("Street", children=props)
+
+
+def city(starts):
     roads = []
     for i, x in enumerate(ROAD_LINES):
         roads.append(visual(f"AvenueNS{i}", "box", "Asphalt", (x, 0.02, 0), (10, 0.04, 190)))
@@ -295,17 +412,23 @@ def city():
                 visual("Roof", "box", "Roof", (0, height + 0.3, 0), (20, 0.6, 20)),
             ]))
     landmarks = [
-        visual("Fountain", "cylinder", "Pavement", (-20, 0.4, -20), (8, 0.8, 8)),
-        visual("FountainWater", "cylinder", "Water", (-20, 0.5, -20), (7, 0.5, 7)),
-        visual("Stadium", "cylinder", "BuildingConcrete", (20, 1.5, 20), (26, 3, 26)),
-        visual("StadiumField", "cylinder", "Grass", (20, 3.05, 20), (22, 0.1, 22)),
+        # The fountain's ring and the stadium's drum stop what drives into them.
+        obj("Fountain", pos=(-20, 0, -20), children=[
+            visual("Ring", "cylinder", "Pavement", (0, 0.4, 0), (8, 0.8, 8)),
+            visual("Water", "cylinder", "Water", (0, 1.0, 0), (7, 0.22, 7)),
+        ] + round_solid(4, 1.2)),
+        obj("Stadium", pos=(20, 0, 20), children=[
+            visual("Stand", "cylinder", "BuildingConcrete", (0, 1.5, 0), (26, 3, 26)),
+            visual("Field", "cylinder", "Grass", (0, 4.52, 0), (22, 0.02, 22)),
+        ] + round_solid(13, 4.5)),
         visual("River", "box", "Water", (0, 0.01, 100), (200, 0.02, 12)),
         obj("Bridge", pos=(40, 0.6, 100), scale=(10, 1.2, 16),
             comps=[shape("box", "Pavement"), box_solid()]),
         visual("Harbour", "box", "Pavement", (80, 0.1, 88), (18, 0.2, 6)),
         obj("Tower", pos=(-60, 0, 60), children=[
-            obj("Shaft", pos=(0, 20, 0), scale=(6, 40, 6),
-                comps=[shape("cylinder", "BuildingGlass"), box_solid()]),
+            # The unit cylinder is two units tall: half the scale gives the shaft's height.
+            obj("Shaft", pos=(0, 20, 0), scale=(6, 20, 6),
+                comps=[shape("cylinder", "BuildingGlass"), box_solid((1, 2, 1))]),
             visual("Top", "sphere", "BuildingGlass", (0, 41, 0), (9, 4, 9)),
         ]),
         visual("Depot", "box", "Roof", (-80, 0.05, -88), (16, 0.1, 10)),
@@ -314,6 +437,7 @@ def city():
         obj("Roads", children=roads),
         obj("Blocks", children=blocks),
         obj("Landmarks", children=landmarks),
+        street_furniture(starts),
     ])
 
 
@@ -322,7 +446,6 @@ def city():
 
 PC = "/PlayerControl"
 ROBOT = "/Characters/shooters/RobotPlayer"
-CAR_PARK = (-40, 0, -70)
 
 
 def characters():
@@ -332,23 +455,29 @@ def characters():
         comps=[
             comp("Rigidbody", mass=90, isKinematic=True),
             comp("CapsuleCollider", radius=0.5, height=2, center=[0, 1, 0]),
-            comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=5, turnSpeed=120),
+        ] + sound_source() + [
+            comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=5, turnSpeed=120,
+                 hitSound={"asset": "Hit"}, model=ref(ROBOT + "/Model")),
             comp("WeaponLauncher", launchers=[
                 {"projectile": ref(ROBOT + "/Templates/Bullet"), "fireInterval": 0.15,
                  "ammo": 30, "reloadTime": 1.5, "damage": 25, "speed": 80, "range": 90},
                 {"isRay": True, "fireInterval": 0.6, "ammo": 8, "reloadTime": 2, "damage": 60,
                  "range": 120},
-            ], muzzle=ref(ROBOT + "/Muzzle"), fireInput="Fire1"),
+            ], muzzle=ref(ROBOT + "/Model/Muzzle"), fireInput="Fire1",
+                 shotSound={"asset": "Gunshot"}),
         ],
         children=[
-            visual("Legs", "box", "RobotArmour", (0, 0.5, 0), (0.8, 1, 0.5)),
-            visual("Torso", "box", "RobotBody", (0, 1.4, 0), (1.2, 0.9, 0.7)),
-            visual("Head", "box", "RobotArmour", (0, 2.1, 0), (0.5, 0.45, 0.5)),
-            visual("Visor", "box", "RobotEye", (0, 2.15, 0.26), (0.4, 0.1, 0.05)),
-            # The gun sits on the robot's centre line: shots fly straight ahead, where the robot
-            # (and the camera behind it) faces.
-            visual("Gun", "box", "Metal", (0, 1.3, 0.45), (0.2, 0.2, 1.0)),
-            obj("Muzzle", pos=(0, 1.3, 1.0)),
+            # Crouching lowers the model, and the muzzle in it: the aim drops with the robot.
+            obj("Model", children=[
+                visual("Legs", "box", "RobotArmour", (0, 0.5, 0), (0.8, 1, 0.5)),
+                visual("Torso", "box", "RobotBody", (0, 1.4, 0), (1.2, 0.9, 0.7)),
+                visual("Head", "box", "RobotArmour", (0, 2.1, 0), (0.5, 0.45, 0.5)),
+                visual("Visor", "box", "RobotEye", (0, 2.15, 0.26), (0.4, 0.1, 0.05)),
+                # The gun sits on the robot's centre line: shots fly straight ahead, where the
+                # robot (and the camera behind it) faces.
+                visual("Gun", "box", "Metal", (0, 1.3, 0.45), (0.2, 0.2, 1.0)),
+                obj("Muzzle", pos=(0, 1.3, 1.0)),
+            ]),
             obj("Templates", active=False, children=[
                 obj("Bullet", scale=(0.15, 0.15, 0.6), comps=[
                     shape("sphere", "BulletBright"),
@@ -358,7 +487,7 @@ def characters():
             ]),
         ],
     )
-    return obj("Characters", pos=(0, 0, -30), children=[obj("shooters", children=[robot])])
+    return obj("Characters", pos=CHARACTERS_AT, children=[obj("shooters", children=[robot])])
 
 
 def car_body(material, length, height, cabin_mat="StreetCarBlack"):
@@ -381,19 +510,22 @@ def vehicles():
     car = obj("RobotCar", pos=CAR_PARK, active=False, tag="Player", comps=[
         comp("Rigidbody", mass=1300),
         box_solid((2, 1, 4.2), (0, 0.8, 0)),
-        comp("CarController", engineForce=9000, maxSpeed=38, mountHeight=0.7),
+        comp("CarController", engineForce=9000, maxSpeed=38, mountHeight=0.7,
+             engineSound=ref("/PlayerVehicles/RobotCar/EngineSound")),
         comp("Map"),
-    ], children=car_body("CarRed", 4.2, 0.8))
-    bus = obj("RobotBus", pos=(CAR_PARK[0] + 8, 0, CAR_PARK[2]), active=False, tag="Player",
+    ] + rammer(), children=car_body("CarRed", 4.2, 0.8) + [engine_sound()])
+    bus = obj("RobotBus", pos=BUS_PARK, active=False, tag="Player",
               comps=[
                   comp("Rigidbody", mass=6000),
                   box_solid((2.6, 2.6, 9), (0, 1.6, 0)),
                   comp("CarController", engineForce=30000, maxSpeed=26, mountHeight=0.8,
-                       wheelRadius=0.45, halfTrack=1.2, frontAxle=3, rearAxle=-3),
+                       wheelRadius=0.45, halfTrack=1.2, frontAxle=3, rearAxle=-3,
+                       engineSound=ref("/PlayerVehicles/RobotBus/EngineSound"), idlePitch=0.6,
+                       topPitch=1.3),
                   # The bus is long and tall: the chase view stands farther back and higher.
                   comp("ChaseView", distance=15, height=6, lookHeight=2),
                   comp("Map"),
-              ], children=[
+              ] + rammer(), children=[
                   visual("Body", "box", "BusYellow", (0, 1.6, 0), (2.6, 2.6, 9)),
                   visual("Windows", "box", "BuildingGlass", (0, 2.2, 0), (2.65, 0.8, 8.2)),
                   visual("WheelFL", "cylinder", "Tyre", (-1.2, 0.45, 3), (0.9, 0.3, 0.9),
@@ -404,6 +536,7 @@ def vehicles():
                          (0, 0, 90)),
                   visual("WheelRR", "cylinder", "Tyre", (1.2, 0.45, -3), (0.9, 0.3, 0.9),
                          (0, 0, 90)),
+                  engine_sound(),
               ])
     heli = obj("RobotHelicopter", pos=(0, 0, -40), active=False, tag="Player", comps=[
         comp("Rigidbody", mass=2000, isKinematic=True),
@@ -424,8 +557,9 @@ def vehicles():
         box_solid((3, 1.6, 3), (0, 1, 0)),
         comp("SpiderMap"),
         # The spider walks on the on-foot controls (it takes the robot's hits while it stands in).
-        comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=7, turnSpeed=140),
-    ], children=[
+        comp("ShooterController", health=100, hud=ref("/PlayerHud"), speed=7, turnSpeed=140,
+             hitSound={"asset": "Hit"}),
+    ] + sound_source(), children=[
         # Child 0's child 0 is where the robot stands when it comes back; child 2 is where the
         # reverse effect plays.
         obj("Body", pos=(0, 1.1, 0), children=[
@@ -451,7 +585,10 @@ def effects():
     ]
     out = []
     for name, mat, size in kinds:
-        out.append(obj(name, active=False, children=[
+        # Each transformation whooshes when its effect is shown; going back sounds lower.
+        pitch = 0.8 if name.startswith("Reverse") else 1.0
+        sound = sound_source("Transformation", play_on_enable=True, pitch=pitch)
+        out.append(obj(name, active=False, comps=sound, children=[
             visual("Burst", "sphere", mat, (0, size / 2, 0), (size, size, size)),
             visual("Ring", "cylinder", mat, (0, 0.1, 0), (size * 1.6, 0.05, size * 1.6)),
         ]))
@@ -482,9 +619,15 @@ def cameras():
 
 def canvases():
     walk = obj("walkcanvas", comps=[rect(0, 0, 1280, 720)], children=[
-        button("sprint", "SPRINT", 180, 640, PC, None),
-        button("ice", "ICE", 320, 640, PC, None),
-        button("crouch", "CROUCH", 460, 640, PC, None),
+        # Held: the robot runs.
+        button("sprint", "SPRINT", 180, 640, PC, None, press="StartSprint", release="StopSprint",
+               hold_target=ROBOT),
+        # The transformation controller shows and hides this slot with the on-foot buttons; the
+        # ICE button in it stays hidden until the ice attack exists.
+        obj("ice", comps=[rect(320, 640, 130, 56)], children=[
+            button("IceButton", "ICE", 320, 640, PC, None, active=False),
+        ]),
+        button("crouch", "CROUCH", 460, 640, ROBOT, "ToggleCrouch"),
     ])
     # The transformation buttons, the robot button and the spider-run button are shown and
     # hidden on their own while the on-foot canvas goes off and on with the forms (a second
@@ -577,12 +720,8 @@ def player_control():
 
 
 def street_cars():
-    spots = [("StreetCar1", (-35, 0, -50), 0, "StreetCarBlue"),
-             ("StreetCar2", (5, 0, -55), 90, "StreetCarWhite"),
-             ("StreetCar3", (45, 0, 10), 0, "StreetCarOrange"),
-             ("StreetCar4", (-45, 0, 30), 180, "StreetCarBlack")]
     cars = []
-    for name, pos, yaw, look in spots:
+    for name, pos, yaw, look in STREET_CAR_SPOTS:
         cars.append(prefab("StreetCar", name, pos=pos, rot=(0, yaw, 0), overrides=[
             override("EntryZone", "DriveVehicle", "button", ref("/StreetCarCanvas/GetIn")),
             override("EntryZone", "DriveVehicle", "AimCanvas", ref("/AimCanvas")),
@@ -619,7 +758,8 @@ def fix_spawner_refs(level_path, children):
 
 def cash(name, pos, value=25):
     return prefab("CashPickup", name, pos=pos,
-                  overrides=[override("", "vCashPickup", "Cashvalue", value)])
+                  overrides=[override("", "vCashPickup", "Cashvalue", value),
+                             override("", "vCashPickup", "audioSource", ref("/Sounds/Pickups"))])
 
 
 def zone(name, pos, size, behaviour, material="FinishGlow", shape_kind="box"):
@@ -628,22 +768,28 @@ def zone(name, pos, size, behaviour, material="FinishGlow", shape_kind="box"):
 
 
 def finish(name, pos):
-    # The marker itself carries the renderer that the finish hides when the player arrives.
+    # The marker itself carries the animator and the renderer that the finish stops and hides
+    # when the player arrives.
     return obj(name, pos=pos, scale=(3, 4, 3), comps=[
         comp("SphereCollider", isTrigger=True, radius=0.5, center=[0, 0.5, 0]),
         shape("cylinder", "FinishGlow"),
+        comp("Animator", controller={"asset": "FinishMarker"}),
         comp("LevelComplete"),
     ])
 
 
-def destroyer(name, pos):
-    return obj(name, pos=pos, comps=[
-        comp("Rigidbody", mass=4000),
-        box_solid((1, 1, 1)),
-        shape("box", "Barricade"),
-        comp("AudioSource"),
-        comp("EnemyDestroyer", impact={"asset": "ImpactCrash"}),
-    ], scale=(4, 1.5, 1.5))
+def barricade(name, pos, width=8):
+    """Loose planks across a road: a vehicle breaks through them. They kill nothing: enemies die
+    when a driven vehicle rams them."""
+    planks = []
+    for i in range(int(width // 2)):
+        x = -width / 2 + 1 + 2 * i
+        planks.append(obj(f"Plank{i}", pos=(x, 0.75, 0), scale=(1.9, 1.5, 0.6), comps=[
+            comp("Rigidbody", mass=120),
+            box_solid(),
+            shape("box", "Barricade"),
+        ]))
+    return obj(name, pos=pos, children=planks)
 
 
 def level(n, mission, counter, start, spawn_points, extras):
@@ -666,10 +812,11 @@ def car_delivery(name, pos, size):
 def levels():
     car_start = (CAR_PARK[0], 0, CAR_PARK[2] + 6)
     lv = [
-        # 1: the plaza by the fountain.
-        level(1, 0, 3, (-20, 0, -38), [(-32, 0, -8), (-8, 0, -8), (-20, 0, 0)], [
+        # 1: the plaza by the fountain; a helicopter waits on the plaza. The raiders come in
+        # from the street north of it.
+        level(1, 0, 3, (-20, 0, -38), [(-32, 0, -2), (-8, 0, -2), (-27, 0, 4)], [
             cash("Cash1", (-28, 0, -30)), cash("Cash2", (-12, 0, -30), 50),
-            destroyer("Barricade", (-20, 0.75, -12)),
+            helipad("Helipad", (-9, 0, -9), "/LevelContent/Level1", pad=7),
         ]),
         # 2: take a street car to the harbour.
         level(2, 1, 2, (-30, 0, -45), [(60, 0, 40), (70, 0, 60)], [
@@ -723,9 +870,9 @@ def levels():
             zone("YardGate", (80, 0, -30), (10, 4, 2), comp("CheckpointComplete")),
             cash("Cash1", (80, 0, -70)),
         ]),
-        # 9: break the barricade on the main road.
+        # 9: break through the barricade on the main road.
         level(9, 8, 3, (0, 0, -80), [(0, 0, -20), (-6, 0, -25), (6, 0, -25)], [
-            destroyer("Barricade", (0, 0.75, -45)),
+            barricade("Barricade", (0, 0, -45)),
             finish("RoadFinish", (0, 0.2, 30)),
             cash("Cash1", (0, 0, -60)),
         ]),
@@ -742,24 +889,30 @@ def levels():
     return obj("LevelContent", children=lv)
 
 
+def helipad(name, pos, parent, pad=10):
+    """A parked helicopter with its boarding trigger; `parent` is the path of the object that
+    holds the pad."""
+    return obj(name, pos=pos, children=[
+        visual("Pad", "cylinder", "Pavement", (0, 0.1, 0), (pad, 0.2, pad)),
+        obj("ParkedHelicopter", children=[
+            visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
+            visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
+        ]),
+        obj("Boarding", comps=[
+            box_trigger((8, 3, 8), (0, 1.5, 0)),
+            comp("Helicpter", AimCanvas=ref("/AimCanvas"), tpad2=ref("/touchpad"),
+                 walkcanvas=ref("/walkcanvas"),
+                 Helicop=ref(f"{parent}/{name}/ParkedHelicopter")),
+        ]),
+    ])
+
+
 def mode_roots():
     dm_points = [(-40, 0, 40), (40, 0, 40), (40, 0, -40), (-40, 0, 40 - 80)]
     dm = obj("DeathMatch", active=False, children=fix_spawner_refs("/DeathMatch", spawner(
         dm_points) + [
             cash("Cash1", (0, 0, 20)), cash("Cash2", (0, 0, -20), 50),
-            obj("Helipad", pos=(60, 0, -40), children=[
-                visual("Pad", "cylinder", "Pavement", (0, 0.1, 0), (10, 0.2, 10)),
-                obj("ParkedHelicopter", children=[
-                    visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
-                    visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
-                ]),
-                obj("Boarding", comps=[
-                    box_trigger((8, 3, 8), (0, 1.5, 0)),
-                    comp("Helicpter", AimCanvas=ref("/AimCanvas"), tpad2=ref("/touchpad"),
-                         walkcanvas=ref("/walkcanvas"),
-                         Helicop=ref("/DeathMatch/Helipad/ParkedHelicopter")),
-                ]),
-            ]),
+            helipad("Helipad", (60, 0, -40), "/DeathMatch"),
         ]))
     ha_points = [(-60, 0, 60), (60, 0, 60), (60, 0, -60), (-60, 0, -60)]
     ha = obj("HeliAttack", active=False, children=fix_spawner_refs("/HeliAttack", spawner(
@@ -781,7 +934,7 @@ def mode_roots():
 
 def extras():
     return [
-        obj("characterpoint", pos=(0, 0, -30)),
+        obj("characterpoint", pos=CHARACTERS_AT),
         obj("Drone", pos=(8, 12, -20), tag="Drone", children=[
             visual("Body", "sphere", "DroneGrey", (0, 0, 0), (1.2, 0.5, 1.2)),
             visual("RotorA", "box", "Metal", (0, 0.35, 0), (2.4, 0.05, 0.2)),
@@ -790,16 +943,32 @@ def extras():
         obj("PlayerHud", comps=[comp("ShooterHud"), comp("PlayerDeathHook")]),
         # The weapons' shared pool: bullets are reused instead of cloned per shot.
         obj("BulletPool", comps=[comp("ObjectPool")]),
+        # The scene's own sounds, each off with the stored music setting: the level music, the
+        # buttons' click and the pickups' chime (a pickup hides itself, so it cannot play it).
+        obj("Sounds", children=[
+            obj("Music", comps=sound_source("LevelMusic", volume=0.35, loop=True,
+                                            play_on_enable=True)),
+            obj("Clicks", comps=sound_source(volume=0.7)),
+            obj("Pickups", comps=sound_source(volume=0.8)),
+        ]),
     ]
 
 
 # --------------------------------------------------------------------------------------------
 # Assembly, pruning, writing
 
+def start_points(level_content):
+    points = [CHARACTERS_AT]
+    for lv in level_content["children"]:
+        points += [tuple(c["position"]) for c in lv["children"] if c["name"] == "StartPoint"]
+    return points
+
+
 def generated_objects():
-    objs = [city(), characters(), vehicles(), effects(), cameras()]
+    level_content = levels()
+    objs = [city(start_points(level_content)), characters(), vehicles(), effects(), cameras()]
     objs += canvases()
-    objs += [player_control(), street_cars(), levels()]
+    objs += [player_control(), street_cars(), level_content]
     objs += mode_roots()
     objs += extras()
     return objs

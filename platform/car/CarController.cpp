@@ -52,6 +52,9 @@ CarController::CarController(const CarController& other)
       steeringWheel(other.steeringWheel),
       tilt(other.tilt),
       takesCarCamera(other.takesCarCamera),
+      engineSound(other.engineSound),
+      idlePitch(other.idlePitch),
+      topPitch(other.topPitch),
       engineForce(other.engineForce),
       reverseFactor(other.reverseFactor),
       brakeForce(other.brakeForce),
@@ -104,9 +107,21 @@ void CarController::onEnable() {
 }
 
 void CarController::onDisable() {
-  // Parked: no input, brakes on.
+  // Parked: no input, brakes on, engine off.
   throttle_ = steer_ = 0;
   brake_ = 1;
+  if (engine::AudioSource* hum = engineSound.get()) hum->stop();
+}
+
+void CarController::onFrame() {
+  engine::AudioSource* hum = engineSound.get();
+  if (!hum || !hum->clip() || !hum->isActiveAndEnabled()) return;
+  const float share = std::clamp(std::fabs(speed_) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+  hum->setPitch(idlePitch + (topPitch - idlePitch) * share);
+  if (!hum->isPlaying()) {
+    hum->setLoop(true);
+    hum->play();
+  }
 }
 
 void CarController::onDestroy() {
@@ -249,6 +264,9 @@ void CarController::registerType(engine::TypeBuilder<CarController>& t) {
   t.field("steeringWheel", &CarController::steeringWheel);
   t.field("tilt", &CarController::tilt);
   t.field("takesCarCamera", &CarController::takesCarCamera);
+  t.field("engineSound", &CarController::engineSound);
+  t.field("idlePitch", &CarController::idlePitch);
+  t.field("topPitch", &CarController::topPitch);
   t.field("engineForce", &CarController::engineForce);
   t.field("reverseFactor", &CarController::reverseFactor);
   t.field("brakeForce", &CarController::brakeForce);

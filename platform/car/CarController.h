@@ -16,9 +16,15 @@
 //    ("Brake" brakes, then reverses) and "Handbrake" brakes.
 // The wheels are built the first physics step after the body is in the physics world, and
 // again whenever the body rejoins it.
+//
+// Engine sound: while the car is driven, `engineSound` (an audio source with the hum as its clip)
+// plays looping, its pitch rising from `idlePitch` at rest to `topPitch` at `maxSpeed`; parking
+// the car (disabling the controller or its object) stops it. A source that is disabled (sound
+// off) or has no clip is left silent.
 
 #include <memory>
 
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/TypeRegistry.h"
@@ -68,6 +74,14 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
   /// When the car becomes driven (enabled while active), the scene's first car camera, shown or
   /// not, follows it.
   bool takesCarCamera = true;
+
+  // --- engine sound ---
+  /// The hum played looping while the car is driven; unset: the car is silent.
+  engine::Handle<engine::AudioSource> engineSound;
+  /// Pitch of the hum at rest.
+  float idlePitch = 0.8f;
+  /// Pitch of the hum at `maxSpeed` (and above).
+  float topPitch = 1.7f;
 
   // --- tuning ---
   /// Engine force at full throttle, newtons, shared by the rear wheels.
@@ -130,6 +144,8 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
   void onDisable() override;
   void onDestroy() override;
   void onPhysicsTick() override;
+  /// Keeps the engine hum going and tunes it to the speed.
+  void onFrame() override;
 
  private:
   void attach();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/CapsuleCollider.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -32,7 +33,81 @@ void ShooterController::die() {
 void ShooterController::hurt(int damage) {
   if (dead) return;
   health -= static_cast<float>(damage);
+  if (engine::AudioClip* sound = hitSound.get(); sound && attached()) {
+    engine::AudioSource* source =
+        audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
+    if (source)
+      source->playOneShot(*sound);
+    else
+      engine::log("ShooterController on '" + gameObject().path() +
+                  "': a hit sound but no audio source; the hit is silent");
+  }
   if (health <= 0) die();
+}
+
+void ShooterController::StartSprint() {
+  sprinting = true;
+}
+
+void ShooterController::StopSprint() {
+  sprinting = false;
+}
+
+void ShooterController::ToggleCrouch() {
+  if (crouching)
+    standUp();
+  else
+    crouch();
+}
+
+void ShooterController::crouch() {
+  if (crouching || !attached()) return;
+  crouching = true;
+  const float share = std::clamp(crouchHeight, 0.1f, 1.0f);
+  standing_ = {};
+  if (engine::GameObject* body = model.get()) {
+    engine::Transform& tr = body->transform();
+    standing_.modelScale = tr.localScale();
+    standing_.hasModel = true;
+    engine::Vec3 low = standing_.modelScale;
+    low.y *= share;
+    tr.setLocalScale(low);
+  }
+  if (auto* capsule = gameObject().getComponent<engine::CapsuleCollider>()) {
+    standing_.capsuleHeight = capsule->height();
+    standing_.capsuleCenter = capsule->center();
+    standing_.hasCapsule = true;
+    // A capsule is never shorter than its two end caps.
+    capsule->setHeight(std::max(capsule->height() * share, 2 * capsule->radius()));
+    engine::Vec3 c = standing_.capsuleCenter;
+    c.y *= share;
+    capsule->setCenter(c);
+  }
+}
+
+void ShooterController::standUp() {
+  if (!crouching) return;
+  crouching = false;
+  if (engine::GameObject* body = model.get(); body && standing_.hasModel)
+    body->transform().setLocalScale(standing_.modelScale);
+  if (auto* capsule = gameObject().getComponent<engine::CapsuleCollider>();
+      capsule && standing_.hasCapsule) {
+    capsule->setHeight(standing_.capsuleHeight);
+    capsule->setCenter(standing_.capsuleCenter);
+  }
+  standing_ = {};
+}
+
+float ShooterController::currentSpeed() const {
+  float v = speed;
+  if (sprinting) v *= sprintMultiplier;
+  if (crouching) v *= crouchSpeedMultiplier;
+  return v;
+}
+
+void ShooterController::onDisable() {
+  StopSprint();
+  standUp();
 }
 
 void ShooterController::ApplyDamage(DamagePack pack) {
@@ -70,7 +145,7 @@ void ShooterController::onFrame() {
   engine::Vec3 r = cross(engine::Vec3::up(), f);
   engine::Vec3 move = f * forward + r * right;
   if (move.lengthSquared() > 1) move = move.normalized();
-  tr.setPosition(tr.position() + move * (speed * dt));
+  tr.setPosition(tr.position() + move * (currentSpeed() * dt));
 }
 
 void ShooterController::registerType(engine::TypeBuilder<ShooterController>& t) {
@@ -81,9 +156,21 @@ void ShooterController::registerType(engine::TypeBuilder<ShooterController>& t) 
   t.field("turnSpeed", &ShooterController::turnSpeed);
   t.field("moveAxis", &ShooterController::moveAxis);
   t.field("turnAxis", &ShooterController::turnAxis);
+  t.field("hitSound", &ShooterController::hitSound);
+  t.field("audioSource", &ShooterController::audioSource);
+  t.field("sprinting", &ShooterController::sprinting);
+  t.field("sprintMultiplier", &ShooterController::sprintMultiplier);
+  t.field("crouching", &ShooterController::crouching);
+  t.field("crouchHeight", &ShooterController::crouchHeight);
+  t.field("crouchSpeedMultiplier", &ShooterController::crouchSpeedMultiplier);
+  t.field("model", &ShooterController::model);
+  t.readOnly("currentSpeed", &ShooterController::currentSpeed);
   t.operation("die", &ShooterController::die);
   t.operation("ApplyDamage", &ShooterController::ApplyDamage);
   t.operation("TakeDamage", &ShooterController::TakeDamage);
+  t.operation("StartSprint", &ShooterController::StartSprint);
+  t.operation("StopSprint", &ShooterController::StopSprint);
+  t.operation("ToggleCrouch", &ShooterController::ToggleCrouch);
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ WeaponLauncher::WeaponLauncher(const WeaponLauncher& other)
       owner(other.owner),
       aimTarget(other.aimTarget),
       fireInput(other.fireInput),
+      shotSound(other.shotSound),
+      audioSource(other.audioSource),
       source_(other.attached() ? &other.gameObject() : nullptr) {}
 
 void WeaponLauncher::onCreate() {
@@ -142,6 +144,7 @@ bool WeaponLauncher::Launch() {
     fireProjectile(l, from, dir);
 
   ++launches_;
+  playShot();
   s->nextShot = now + l.fireInterval;
   if (!unlimited && --s->rounds <= 0) {
     s->reloading = true;
@@ -184,6 +187,21 @@ void WeaponLauncher::fireRay(const Launcher& l, engine::Vec3 origin, engine::Vec
                      engine::Physics::kDefaultRaycastLayers, hit);
 }
 
+void WeaponLauncher::playShot() {
+  engine::AudioClip* sound = shotSound.get();
+  if (!sound) return;
+  engine::AudioSource* source =
+      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
+  if (source) {
+    source->playOneShot(*sound);
+    return;
+  }
+  if (!warnedSilent_)
+    engine::log("WeaponLauncher: " + gameObject().name() +
+                " has a shot sound but no audio source; its shots are silent");
+  warnedSilent_ = true;
+}
+
 void WeaponLauncher::Switch() {
   int count = launcherCount();
   if (count == 0) return;
@@ -216,6 +234,8 @@ void WeaponLauncher::registerType(engine::TypeBuilder<WeaponLauncher>& t) {
   t.field("owner", &WeaponLauncher::owner);
   t.field("aimTarget", &WeaponLauncher::aimTarget);
   t.field("fireInput", &WeaponLauncher::fireInput);
+  t.field("shotSound", &WeaponLauncher::shotSound);
+  t.field("audioSource", &WeaponLauncher::audioSource);
   t.readOnly("launcherCount", &WeaponLauncher::launcherCount);
   t.readOnly("launches", &WeaponLauncher::launches);
   t.readOnly("ammoLeft", &WeaponLauncher::ammoLeft);

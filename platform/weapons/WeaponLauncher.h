@@ -11,6 +11,9 @@
 // `DamagePack` to what it hits. Hits on the owner (`owner`, else the weapon's object) and its
 // children are passed through.
 //
+// Every shot fired plays `shotSound` once on `audioSource` (unset: the audio source on the
+// weapon's own object), so the player's gun, enemies and drones sound as they fire.
+//
 // `fireInput`, when set, names a virtual button, touch-controls button or key (engine key name)
 // held to fire: the weapon then calls `Launch` itself each frame while it is held.
 
@@ -19,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -49,6 +54,10 @@ class WeaponLauncher : public engine::Behaviour {
   engine::Handle<engine::GameObject> aimTarget;
   /// Virtual button, touch-controls button or key name held to fire; empty: fired by code only.
   std::string fireInput;
+  /// Played once on every shot; unset: shots are silent.
+  engine::Handle<engine::AudioClip> shotSound;
+  /// Where `shotSound` plays; unset: the audio source on the weapon's own object.
+  engine::Handle<engine::AudioSource> audioSource;
 
   WeaponLauncher() = default;
   /// Copies the configuration; the copy has full magazines and has fired nothing.
@@ -98,6 +107,7 @@ class WeaponLauncher : public engine::Behaviour {
   void fireProjectile(const Launcher& l, engine::GameObject& from, engine::Vec3 dir);
   void fireRay(const Launcher& l, engine::Vec3 origin, engine::Vec3 dir);
   engine::GameObject& shooter() const;
+  void playShot();
 
   void repointTemplates();
 
@@ -109,6 +119,7 @@ class WeaponLauncher : public engine::Behaviour {
   engine::Key inputKey_ = engine::Key::None;
   bool warnedEmpty_ = false;
   bool warnedTemplate_ = false;
+  bool warnedSilent_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "core/CoreTypes.h"
 #include "core/SoundController.h"
+#include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
@@ -61,6 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Start, SoundControllerMusic,
                          [](const testing::TestParamInfo<MusicCase>& info) {
                            return info.param.name;
                          });
+
+TEST_F(SoundControllerTest, MusicLeftDisabledToPlayOnEnableStartsOnlyWithSoundOn) {
+  engine::AudioClip song("LevelMusic", 16);
+  for (int music : {0, 1}) {
+    SCOPED_TRACE(music);
+    engine::Runtime local;
+    local.settings().setInt("kov_music", music);
+    auto& object = local.createObject("Music");
+    auto& source = object.addComponent<engine::AudioSource>();
+    source.setClip(&song);
+    source.setLoop(true);
+    source.setPlayOnEnable(true);
+    source.setEnabled(false);
+    object.addComponent<SoundController>();
+    local.runFrame(kFrame);
+    EXPECT_EQ(source.requests(), music == 0 ? 1u : 0u) << "never started with sound off";
+    EXPECT_EQ(source.isPlaying(), music == 0);
+  }
+}
 
 TEST_F(SoundControllerTest, LaterChangeOfTheEntryIsIgnored) {
   rt.settings().setInt("kov_music", 1);

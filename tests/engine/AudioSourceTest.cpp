@@ -23,6 +23,10 @@ class RecordingOutput : public AudioOutput {
     events.push_back("stop");
     lastSource = source;
   }
+  void changePitch(const void* source, float pitch) override {
+    events.push_back("pitch " + std::to_string(pitch).substr(0, 4));
+    lastSource = source;
+  }
   std::vector<std::string> events;
   const void* lastSource = nullptr;
 };
@@ -132,6 +136,19 @@ TEST_F(AudioSourceTest, PlayOnEnablePlaysEachTimeItIsEnabled) {
   source.setEnabled(false);
   source.setEnabled(true);
   EXPECT_EQ(source.plays(), 2u);
+}
+
+TEST_F(AudioSourceTest, APitchChangeReachesWhatTheSourceHasSounded) {
+  auto& source = rt.createObject("Engine").addComponent<AudioSource>();
+  source.setClip(&impact);
+  source.setPitch(1.5f);
+  EXPECT_TRUE(output.events.empty()) << "nothing sounds yet";
+  source.setLoop(true);
+  source.play();
+  source.setPitch(2);
+  source.setPitch(2);
+  EXPECT_EQ(output.events, (std::vector<std::string>{"play impact 1.00 loop", "pitch 2.00"}));
+  EXPECT_EQ(output.lastSource, &source);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -275,6 +277,45 @@ TEST_F(UiTest, ReleaseFollowsPressEvenWhenNoLongerInteractable) {
   EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
   EXPECT_TRUE(button.removeListener(release));
   EXPECT_FALSE(button.removeListener(release));
+}
+
+TEST_F(UiTest, AButtonSoundsItsClickOncePerUseWhereContentSays) {
+  struct Case {
+    const char* name;
+    bool hold;       // a hold control: it sounds on the press
+    bool ownSource;  // `clickSource` names a source of its own
+    bool sound;      // `clickSound` is set
+    bool interactable;
+    int onCanvas, onOwn;  // plays heard on the canvas's source and on the named one
+  };
+  const Case cases[] = {
+      {"click plays on the nearest source", false, false, true, true, 1, 0},
+      {"a hold control sounds on its press", true, false, true, true, 1, 0},
+      {"the named source plays it", false, true, true, true, 0, 1},
+      {"no click sound: silent", false, false, false, true, 0, 0},
+      {"refused: silent", false, false, true, false, 0, 0},
+  };
+  AudioClip click("Click", 0.08f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime local;
+    auto& canvas = local.createObject("Canvas");
+    auto& canvasSource = canvas.addComponent<AudioSource>();
+    auto& own = local.createObject("Clicks").addComponent<AudioSource>();
+    auto& button = local.createObject("Sprint", &canvas).addComponent<Button>();
+    if (c.sound) button.clickSound = &click;
+    if (c.ownSource) button.clickSource = &own;
+    if (c.hold) button.addPressListener([] {});
+    button.setInteractable(c.interactable);
+    // As a player uses it: press, release, click.
+    button.pointerPress();
+    button.pointerRelease();
+    button.click();
+    EXPECT_EQ(canvasSource.plays(), static_cast<std::uint64_t>(c.onCanvas));
+    EXPECT_EQ(own.plays(), static_cast<std::uint64_t>(c.onOwn));
+    if (c.onCanvas + c.onOwn > 0)
+      EXPECT_EQ((c.ownSource ? own : canvasSource).lastPlayedClip(), &click);
+  }
 }
 
 TEST_F(UiTest, CaptionIsFirstTextAmongDescendantsDepthFirst) {

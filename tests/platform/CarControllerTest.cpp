@@ -1,6 +1,6 @@
 // The car on Bullet's ray-cast vehicle: a driven car accelerates, reverses and steers; a parked
 // (disabled) car stays put; the mobile control mode picks which input steers; the wheels come
-// back when the car does.
+// back when the car does; the engine hums while the car is driven, higher as it goes faster.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/CapsuleCollider.h"
 #include "engine/ContentLibrary.h"
@@ -123,6 +125,38 @@ TEST_F(CarTest, AParkedCarIgnoresInputAndStaysPut) {
   controller->setEnabled(true);
   seconds(2);
   EXPECT_GT(engine::distance(car->transform().position(), parked), 2);
+}
+
+TEST_F(CarTest, TheEngineHumsWhileDrivenRisingWithSpeedAndStopsWhenParked) {
+  engine::AudioClip hum("Engine", 1.5f);
+  auto& source = rt.createObject("EngineSound", car).addComponent<engine::AudioSource>();
+  source.setClip(&hum);
+  controller->engineSound = &source;
+  controller->idlePitch = 0.8f;
+  controller->topPitch = 1.6f;
+  controller->maxSpeed = 20;
+  seconds(1);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_TRUE(source.loop());
+  EXPECT_EQ(source.plays(), 1u) << "one looping play, not one per frame";
+  EXPECT_NEAR(source.pitch(), 0.8f, 0.02f);
+  rt.input().setKey(Key::W, true);
+  seconds(3);
+  EXPECT_NEAR(source.pitch(), 0.8f + 0.8f * std::min(controller->speed() / 20, 1.0f), 0.01f);
+  EXPECT_GT(source.pitch(), 1.0f);
+
+  controller->setEnabled(false);
+  EXPECT_FALSE(source.isPlaying()) << "parked";
+  seconds(1);
+  EXPECT_EQ(source.plays(), 1u);
+  controller->setEnabled(true);
+  seconds(0.1f);
+  EXPECT_EQ(source.plays(), 2u) << "driven again";
+
+  // Sound off (the source disabled): the car drives silently and asks for nothing.
+  source.setEnabled(false);
+  seconds(1);
+  EXPECT_EQ(source.requests(), 2u);
 }
 
 TEST_F(CarTest, AParkedCarOnASlopeIsHeldByItsBrakes) {

@@ -184,6 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
                     HitCase{"ZeroDamageHitsKeepHealth", 100, {0, 0}, 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MissionsTest, HitsTheEnemySurvivesAreHeardOnItsObjectOrWhereContentSays) {
+  choosePlayMode(2);
+  engine::AudioClip thud("Hit", 0.2f);
+  engine::GameObject& enemy = rt.createObject("Enemy");
+  auto& own = enemy.addComponent<engine::AudioSource>();
+  auto& health = enemy.addComponent<DamageManager>();
+  health.hitSound = &thud;
+  health.ApplyDamage({60, nullptr});
+  EXPECT_EQ(own.plays(), 1u);
+  EXPECT_EQ(own.lastPlayedClip(), &thud);
+  auto& speaker = rt.createObject("Speaker").addComponent<engine::AudioSource>();
+  health.audioSource = &speaker;
+  health.ApplyDamage({60, nullptr});
+  health.ApplyDamage({1, nullptr});
+  EXPECT_TRUE(enemy.isDestroying());
+  EXPECT_EQ(speaker.plays(), 1u) << "the killing hit is heard through the death effect";
+  EXPECT_EQ(own.plays(), 1u);
+}
+
 // ---------------------------------------------------------------- the death step
 
 TEST_F(MissionsTest, DeathPlaysTheEffectRemovesTheEnemyAndNotifiesIt) {
@@ -660,12 +679,18 @@ TEST_P(PickupTest, MatchingTagTakesTheCashAndHidesThePickupNextFrame) {
   auto& pickup = object.addComponent<vCashPickup>();
   if (c.filter) pickup.tagFilter = c.filter;
   if (c.value) pickup.Cashvalue = c.value;
+  // The chime plays elsewhere: the pickup hides itself.
+  engine::AudioClip chime("Pickup", 0.35f);
+  auto& speaker = rt.createObject("Pickups").addComponent<engine::AudioSource>();
+  pickup.pickupSound = &chime;
+  pickup.audioSource = &speaker;
   ScoreManager::Score = 100;
   rt.runFrame(kFrame);
 
   engine::PhysicsDispatch::deliverTrigger(object, engine::Collider::makeStandIn(rt, c.tag), true);
   EXPECT_EQ(ScoreManager::Score, 100 + (c.taken ? (c.value ? c.value : 25) : 0));
   EXPECT_EQ(engine::Log::get().contains("Cashmoor"), c.taken);
+  EXPECT_EQ(speaker.plays(), c.taken ? 1u : 0u);
   EXPECT_TRUE(object.activeSelf()) << "hidden only on the next frame";
   rt.runFrame(kFrame);
   EXPECT_EQ(object.activeSelf(), !c.taken);

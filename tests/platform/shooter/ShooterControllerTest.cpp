@@ -1,5 +1,5 @@
-// The on-foot controller's movement by keys, buttons and stick, and its death from weapon and
-// shooter hits, delivered as named messages and reported once.
+// The on-foot controller's movement by keys, buttons and stick, sprinting and crouching, and its
+// death from weapon and shooter hits, delivered as named messages, heard and reported once.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/CapsuleCollider.h"
 #include "engine/EngineTypes.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
@@ -116,6 +119,96 @@ TEST(ShooterDamage, HitsTakeHealthAndDeathIsReportedOnce) {
     rt.runFrame(0.1f);
     EXPECT_EQ(go.transform().position(), Vec3{});
   }
+}
+
+TEST(ShooterDamage, EveryHitTakenAliveIsHeardOnce) {
+  engine::Runtime rt;
+  engine::AudioClip thud("Hit", 0.2f);
+  auto& go = rt.createObject("Player");
+  auto& own = go.addComponent<engine::AudioSource>();
+  auto& elsewhere = rt.createObject("Speaker").addComponent<engine::AudioSource>();
+  auto& player = go.addComponent<ShooterController>();
+  player.ApplyDamage({10, nullptr});
+  EXPECT_EQ(own.requests(), 0u) << "no hit sound set: silent";
+  player.hitSound = &thud;
+  player.ApplyDamage({10, nullptr});
+  player.TakeDamage({10, nullptr, {}});
+  EXPECT_EQ(own.plays(), 2u) << "unset source: the one on the character";
+  EXPECT_EQ(own.lastPlayedClip(), &thud);
+  player.audioSource = &elsewhere;
+  player.ApplyDamage({100, nullptr});
+  player.ApplyDamage({10, nullptr});
+  EXPECT_TRUE(player.dead);
+  EXPECT_EQ(elsewhere.plays(), 1u) << "the killing hit is heard, hits on the dead are not";
+}
+
+TEST(ShooterMovement, SprintAndCrouchChangeThePaceAndCrouchLowersBodyAndAim) {
+  struct Case {
+    const char* name;
+    bool sprint;
+    bool crouch;
+    float metres;  // walked in one second at speed 5
+  };
+  const Case cases[] = {
+      {"walking", false, false, 5},
+      {"sprinting", true, false, 9},
+      {"crouched", false, true, 2.5f},
+      {"sprinting while crouched", true, true, 4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime rt;
+    auto& go = rt.createObject("Player");
+    auto& capsule = go.addComponent<engine::CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    capsule.setHeight(2);
+    capsule.setCenter({0, 1, 0});
+    auto& model = rt.createObject("Model", &go);
+    auto& muzzle = rt.createObject("Muzzle", &model);
+    muzzle.transform().setLocalPosition({0, 1.3f, 1});
+    auto& player = go.addComponent<ShooterController>();
+    player.speed = 5;
+    player.model = &model;
+    if (c.sprint) player.StartSprint();
+    if (c.crouch) player.ToggleCrouch();
+    EXPECT_EQ(player.sprinting, c.sprint);
+    EXPECT_EQ(player.crouching, c.crouch);
+    EXPECT_NEAR(muzzle.transform().position().y, c.crouch ? 0.78f : 1.3f, 1e-4);
+    EXPECT_NEAR(capsule.height(), c.crouch ? 1.2f : 2.0f, 1e-4);
+    EXPECT_NEAR(capsule.center().y, c.crouch ? 0.6f : 1.0f, 1e-4);
+    rt.input().setKey(Key::W, true);
+    for (int i = 0; i < 20; ++i) rt.runFrame(0.05f);
+    EXPECT_NEAR(go.transform().position().z, c.metres, 1e-3);
+
+    // Standing up and letting go of SPRINT bring back the standing robot at walking pace.
+    if (c.crouch) player.ToggleCrouch();
+    player.StopSprint();
+    EXPECT_NEAR(muzzle.transform().position().y, 1.3f, 1e-4);
+    EXPECT_NEAR(capsule.height(), 2.0f, 1e-4);
+    EXPECT_NEAR(capsule.center().y, 1.0f, 1e-4);
+    EXPECT_FLOAT_EQ(player.currentSpeed(), 5);
+  }
+}
+
+TEST(ShooterMovement, ADisabledCharacterStopsSprintingAndStandsUp) {
+  engine::Runtime rt;
+  auto& go = rt.createObject("Player");
+  auto& capsule = go.addComponent<engine::CapsuleCollider>();
+  capsule.setRadius(0.5f);
+  capsule.setHeight(1.5f);
+  auto& model = rt.createObject("Model", &go);
+  model.transform().setLocalScale({2, 2, 2});
+  auto& player = go.addComponent<ShooterController>();
+  player.model = &model;
+  player.StartSprint();
+  player.ToggleCrouch();
+  EXPECT_FLOAT_EQ(capsule.height(), 1.0f) << "never shorter than its two end caps";
+  EXPECT_FLOAT_EQ(model.transform().localScale().y, 1.2f);
+  go.setActive(false);
+  EXPECT_FALSE(player.sprinting);
+  EXPECT_FALSE(player.crouching);
+  EXPECT_FLOAT_EQ(capsule.height(), 1.5f);
+  EXPECT_EQ(model.transform().localScale(), (Vec3{2, 2, 2}));
 }
 
 }  // namespace

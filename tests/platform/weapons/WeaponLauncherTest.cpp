@@ -1,11 +1,14 @@
 // The weapon launcher's pacing with explicit frames: fire interval, magazine and reload, each
-// launcher keeping its own state, switching with wrap-around, and firing from a held input.
+// launcher keeping its own state, switching with wrap-around, firing from a held input, and the
+// shot sound of each shot fired.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -56,6 +59,25 @@ TEST(WeaponLauncher, PacesShotsByIntervalMagazineAndReload) {
     EXPECT_EQ(w.launches(),
               static_cast<int>(std::count(c.expected.begin(), c.expected.end(), 'x')));
   }
+}
+
+TEST(WeaponLauncher, EveryShotFiredIsHeardOnceAndRefusedLaunchesAreNot) {
+  engine::Runtime rt;
+  engine::AudioClip bang("Gunshot", 0.25f);
+  auto& go = rt.createObject("Gun");
+  auto& own = go.addComponent<engine::AudioSource>();
+  auto& w = go.addComponent<WeaponLauncher>();
+  w.launchers = {gun(0.1f, 0, 1)};
+  w.shotSound = &bang;
+  EXPECT_EQ(pattern(rt, w, 0.05f, 6), "x.x.x.");
+  EXPECT_EQ(own.plays(), 3u) << "unset source: the one on the weapon's object";
+  EXPECT_EQ(own.lastPlayedClip(), &bang);
+
+  auto& speaker = rt.createObject("Speaker").addComponent<engine::AudioSource>();
+  w.audioSource = &speaker;
+  EXPECT_EQ(pattern(rt, w, 0.05f, 2), "x.");
+  EXPECT_EQ(speaker.plays(), 1u);
+  EXPECT_EQ(own.plays(), 3u);
 }
 
 TEST(WeaponLauncher, EachLauncherKeepsItsMagazineAndSwitchingWrapsAround) {
