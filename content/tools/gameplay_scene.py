@@ -660,7 +660,9 @@ def canvases():
         label("ENEMIES", 20, 80, 120, 44, 22, "Caption"),
         obj("Count", comps=[rect(150, 80, 90, 44), comp("Text", text="0", fontSize=28)]),
     ])
-    fade = obj("StreetCarFade", comps=[rect(0, 0, 1280, 720), comp("Image", alpha=0.0)])
+    # Above the HUD canvases (order 0) and below the dialogs and the level fade (100).
+    fade = obj("StreetCarFade", comps=[rect(0, 0, 1280, 720), comp("Canvas", sortingOrder=50),
+                                       comp("Image", alpha=0.0, colour=[0, 0, 0])])
     return [walk, form, street, drv, pad, aim, counter, fade]
 
 
