@@ -80,6 +80,20 @@ void AudioSource::play() {
   installedOutput->play(*clip, volume_, pitch_, loop_, this);
 }
 
+void AudioSource::playEffect(AudioClip* clip, const Handle<AudioSource>& source, GameObject& object,
+                             std::string_view owner, bool* warned) {
+  if (!clip) return;
+  AudioSource* player = source ? source.get() : object.getComponent<AudioSource>();
+  if (player) {
+    player->playOneShot(*clip);
+    return;
+  }
+  if (warned && *warned) return;
+  log(std::string(owner) + " on '" + object.path() + "': a '" + clip->name() +
+      "' sound but no audio source; it is silent");
+  if (warned) *warned = true;
+}
+
 void AudioSource::playOneShot(AudioClip& clip, float volumeScale) {
   if (!countRequest(&clip)) return;
   if (!(volumeScale >= 0)) volumeScale = 0;

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/AudioClip.h"
 #include "engine/Behaviour.h"
@@ -98,6 +99,12 @@ class AudioSource : public Behaviour {
   void playOneShot(AudioClip& clip, float volumeScale = 1);
   /// Stops the clip and any one-shots.
   void stop();
+
+  /// A behaviour's sound effect: plays `clip` once on `source`, or else on the first audio
+  /// source of `object`; without either, logs a line naming `owner` (only once when `warned` is
+  /// given: it is set) and stays silent. A null clip plays nothing (the sound is optional).
+  static void playEffect(AudioClip* clip, const Handle<AudioSource>& source, GameObject& object,
+                         std::string_view owner, bool* warned = nullptr);
   /// True while the clip started by `play()` is still sounding.
   bool isPlaying() const;
 

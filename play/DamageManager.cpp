@@ -31,15 +31,7 @@ void DamageManager::ApplyDamage(platform::DamagePack pack) {
 }
 
 void DamageManager::playHit() {
-  engine::AudioClip* sound = hitSound.get();
-  if (!sound) return;
-  engine::AudioSource* source =
-      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
-  if (source)
-    source->playOneShot(*sound);
-  else
-    engine::log("DamageManager on '" + gameObject().path() +
-                "': a hit sound but no audio source; the hit is silent");
+  engine::AudioSource::playEffect(hitSound.get(), audioSource, gameObject(), "DamageManager");
 }
 
 void DamageManager::Dead() {

@@ -16,15 +16,7 @@ void vCashPickup::onTriggerEnter(engine::Collider& other) {
 }
 
 void vCashPickup::playChime() {
-  engine::AudioClip* sound = pickupSound.get();
-  if (!sound) return;
-  engine::AudioSource* source =
-      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
-  if (source)
-    source->playOneShot(*sound);
-  else
-    engine::log("vCashPickup on '" + gameObject().path() +
-                "': a pickup sound but no audio source; the pickup is silent");
+  engine::AudioSource::playEffect(pickupSound.get(), audioSource, gameObject(), "vCashPickup");
 }
 
 engine::Sequence vCashPickup::hideNextFrame() {

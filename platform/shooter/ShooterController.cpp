@@ -33,15 +33,8 @@ void ShooterController::die() {
 void ShooterController::hurt(int damage) {
   if (dead) return;
   health -= static_cast<float>(damage);
-  if (engine::AudioClip* sound = hitSound.get(); sound && attached()) {
-    engine::AudioSource* source =
-        audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
-    if (source)
-      source->playOneShot(*sound);
-    else
-      engine::log("ShooterController on '" + gameObject().path() +
-                  "': a hit sound but no audio source; the hit is silent");
-  }
+  if (attached())
+    engine::AudioSource::playEffect(hitSound.get(), audioSource, gameObject(), "ShooterController");
   if (health <= 0) die();
 }
 

@@ -188,18 +188,8 @@ void WeaponLauncher::fireRay(const Launcher& l, engine::Vec3 origin, engine::Vec
 }
 
 void WeaponLauncher::playShot() {
-  engine::AudioClip* sound = shotSound.get();
-  if (!sound) return;
-  engine::AudioSource* source =
-      audioSource ? audioSource.get() : gameObject().getComponent<engine::AudioSource>();
-  if (source) {
-    source->playOneShot(*sound);
-    return;
-  }
-  if (!warnedSilent_)
-    engine::log("WeaponLauncher: " + gameObject().name() +
-                " has a shot sound but no audio source; its shots are silent");
-  warnedSilent_ = true;
+  engine::AudioSource::playEffect(shotSound.get(), audioSource, gameObject(), "WeaponLauncher",
+                                  &warnedSilent_);
 }
 
 void WeaponLauncher::Switch() {
