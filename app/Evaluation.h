@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 
 namespace app {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/UiElements.h"
-#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Button.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 
 #include "app/Evaluation.h"
 #include "app/ScenarioScript.h"
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 
 namespace app {
 

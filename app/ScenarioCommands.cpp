@@ -6,12 +6,12 @@
 #include "app/PlayerClick.h"
 #include "app/ScenarioDriver.h"
 #include "app/ValueText.h"
-#include "engine/Button.h"
-#include "engine/Collider.h"
-#include "engine/Collision.h"
 #include "engine/Log.h"
-#include "engine/PhysicsDispatch.h"
-#include "engine/Settings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsDispatch.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Button.h"
 
 namespace app {
 

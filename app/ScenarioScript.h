@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/Input.h"
-#include "engine/Value.h"
+#include "engine/reflect/Value.h"
 
 namespace app {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 
 namespace app {
 

@@ -6,13 +6,13 @@
 #include <fmt/format.h>
 
 #include "app/PseudoFields.h"
-#include "engine/AnimatorController.h"
-#include "engine/AudioClip.h"
 #include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/TypeRegistry.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Value.h"
+#include "engine/reflect/Value.h"
 
 namespace app {
 

@@ -16,12 +16,12 @@
 #include "app/ScenarioScript.h"
 #include "app/window/Display.h"
 #include "app/window/WindowApp.h"
-#include "engine/ContentLibrary.h"
 #include "engine/Log.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
 
 #ifndef ROBOTS_CONTENT_DIR

@@ -17,11 +17,11 @@
 #include "app/ScenarioDriver.h"
 #include "app/window/WindowApp.h"
 #include "bench/BenchWindow.h"
-#include "engine/ContentLibrary.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/Collider.h"
-#include "engine/MeshCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include "app/window/WindowApp.h"
 #include "bench/BenchWindow.h"
 #include "engine/Assets.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Image.h"
-#include "engine/Material.h"
-#include "engine/RectLayout.h"
-#include "engine/Renderer.h"
 #include "engine/Runtime.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 #include "platform/ads/AdvertTypes.h"
 #include "platform/purchasing/StoreController.h"
 #include "platform/purchasing/StoreListener.h"

@@ -5,7 +5,7 @@
 #include "core/MainMenuPopUp.h"
 #include "core/Preferences.h"
 #include "core/SoundController.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

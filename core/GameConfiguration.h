@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/Behaviour.h"
-#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

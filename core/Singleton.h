@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

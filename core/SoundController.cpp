@@ -1,9 +1,9 @@
 #include "core/SoundController.h"
 
 #include "core/GameConfiguration.h"
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 
 namespace game {
 

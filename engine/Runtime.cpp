@@ -5,7 +5,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

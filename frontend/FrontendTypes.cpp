@@ -1,6 +1,6 @@
 #include "frontend/FrontendTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "frontend/GunSelection.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/SplashScreen.h"

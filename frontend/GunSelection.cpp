@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/AdsManager.h"
-#include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/animation/Animator.h"
 
 namespace game {
 

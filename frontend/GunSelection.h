@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 

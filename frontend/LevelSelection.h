@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "engine/Text.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

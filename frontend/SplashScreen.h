@@ -6,7 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Sequence.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ContentLibrary.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
-#include "engine/Material.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Material.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/PlatformTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
 #include "platform/car/CarController.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
-#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

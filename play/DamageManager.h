@@ -15,13 +15,13 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/DamagePack.h"
 #include "platform/weapons/ObjectPool.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "transform/SiitingCar.h"
 
 namespace game {

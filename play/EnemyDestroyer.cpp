@@ -1,7 +1,7 @@
 #include "play/EnemyDestroyer.h"
 
-#include "engine/Collider.h"
 #include "engine/Log.h"
+#include "engine/physics/Collider.h"
 #include "play/DamageManager.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
-#include "engine/Collision.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

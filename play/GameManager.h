@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "engine/Text.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/Collider.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "play/LevelComplete.h"
 
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Renderer.h"
 #include "play/GameManager.h"
 
 namespace game {

@@ -20,8 +20,8 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 

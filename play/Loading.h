@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/Behaviour.h"
-#include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "play/PlayTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "play/CarDelievry.h"
 #include "play/Checkpoint.h"
 #include "play/CheckpointComplete.h"

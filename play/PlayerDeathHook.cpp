@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "play/GameManager.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/shooter/ShooterHud.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "play/Waypoint.h"
 
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
-#include "engine/Collider.h"
 #include "engine/Sequence.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Image.h"
 #include "platform/camera/CarCamera.h"
 #include "platform/minimap/Minimap.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/Preferences.h"
 #include "engine/Log.h"
-#include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "frontend/GunSelection.h"
 #include "platform/car/CarController.h"
 #include "play/GameManager.h"

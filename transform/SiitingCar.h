@@ -21,8 +21,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
-#include "engine/Text.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "transform/SceneSteps.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "transform/Map.h"
 
 namespace game {

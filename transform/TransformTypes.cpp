@@ -1,6 +1,6 @@
 #include "transform/TransformTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "transform/Controllers.h"
 #include "transform/DriveVehicle.h"
 #include "transform/Helicpter.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/RectLayout.h"
+#include "engine/ui/RectLayout.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "app/window/MinimapOverlay.h"
-#include "engine/RectLayout.h"
+#include "engine/ui/RectLayout.h"
 
 namespace app {
 

@@ -36,11 +36,11 @@
 
 #include "app/UiElements.h"
 #include "app/window/CanvasViewport.h"
-#include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
-#include "engine/Scrollbar.h"
-#include "engine/Slider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 class Runtime;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Renderer.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/AudioClip.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
 
 namespace app {
 

@@ -26,7 +26,7 @@
 
 #include <SDL.h>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 namespace app {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Scrollbar.h"
-#include "engine/Slider.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 

@@ -15,9 +15,9 @@
 #include "app/window/Display.h"
 #include "app/window/Gl.h"
 #include "app/window/Screenshot.h"
-#include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "transform/SiitingCar.h"
 
 namespace app {

@@ -32,7 +32,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ads/AdvertTypes.h"
 #include "platform/ads/Notification.h"
 #include "platform/simulation/DeliveryQueue.h"

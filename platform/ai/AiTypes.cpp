@@ -1,6 +1,6 @@
 #include "platform/ai/AiTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ai/EnemyWalker.h"
 
 namespace platform {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

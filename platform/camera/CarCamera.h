@@ -10,7 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/camera/ChaseView.h"
 
 namespace platform {

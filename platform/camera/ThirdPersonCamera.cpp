@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Collider.h"
-#include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "platform/camera/FollowedTarget.h"
 
 namespace platform {

@@ -9,8 +9,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "platform/camera/CarCamera.h"
 #include "platform/car/CarRaycaster.h"
 

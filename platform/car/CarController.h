@@ -24,10 +24,10 @@
 
 #include <memory>
 
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class btRaycastVehicle;
 class btRigidBody;

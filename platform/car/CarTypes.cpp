@@ -1,6 +1,6 @@
 #include "platform/car/CarTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/camera/CarCamera.h"
 #include "platform/camera/ChaseView.h"
 #include "platform/camera/ThirdPersonCamera.h"

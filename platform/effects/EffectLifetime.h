@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/purchasing/PurchaseConfiguration.h"
 #include "platform/purchasing/StoreController.h"
 #include "platform/purchasing/StoreListener.h"

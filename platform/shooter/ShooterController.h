@@ -28,12 +28,12 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/shooter/ShooterDamage.h"
 #include "platform/shooter/ShooterHud.h"
 #include "platform/weapons/DamagePack.h"

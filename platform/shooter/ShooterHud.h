@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

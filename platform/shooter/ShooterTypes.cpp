@@ -1,6 +1,6 @@
 #include "platform/shooter/ShooterTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/shooter/ShooterDamage.h"
 #include "platform/shooter/ShooterHud.h"

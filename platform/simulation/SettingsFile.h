@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/ContentFile.h"
+#include "engine/content/ContentFile.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/weapons/DamagePack.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/weapons/Poolable.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/ObjectPool.h"
 
 namespace platform {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <any>
 
-#include "engine/Collider.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "platform/weapons/ObjectPool.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Physics.h"
 #include "engine/Runtime.h"
+#include "engine/physics/Physics.h"
 #include "platform/weapons/DamagePack.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Projectile.h"

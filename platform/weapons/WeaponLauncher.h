@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/Launcher.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/weapons/WeaponTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ai/AiTypes.h"
 #include "platform/shooter/ShooterTypes.h"
 #include "platform/weapons/DamagePack.h"

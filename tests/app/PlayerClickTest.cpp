@@ -18,14 +18,14 @@
 #include "app/Probe.h"
 #include "app/Registration.h"
 #include "app/ScenarioDriver.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/RectLayout.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 
 namespace app {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "core/AdsManager.h"
 #include "core/CoreTypes.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/reflect/EngineTypes.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"

@@ -9,13 +9,13 @@
 
 #include "core/CoreTypes.h"
 #include "core/GameConfiguration.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/Settings.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 namespace {

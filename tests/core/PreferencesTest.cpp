@@ -11,11 +11,11 @@
 
 #include "core/CoreTypes.h"
 #include "core/Preferences.h"
-#include "engine/EngineTypes.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 namespace {

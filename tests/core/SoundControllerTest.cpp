@@ -6,12 +6,12 @@
 
 #include "core/CoreTypes.h"
 #include "core/SoundController.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/animation/Animator.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
+#include "engine/ui/Button.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/GunSelection.h"
 

@@ -10,11 +10,11 @@
 
 #include "app/Registration.h"
 #include "core/Preferences.h"
-#include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "frontend/LevelSelection.h"
 #include "platform/application/Application.h"
 

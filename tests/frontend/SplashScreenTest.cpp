@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/reflect/EngineTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/SplashScreen.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/BoxCollider.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/camera/CarCamera.h"
 #include "platform/camera/ChaseView.h"
 #include "platform/camera/ThirdPersonCamera.h"

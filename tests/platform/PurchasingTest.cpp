@@ -13,7 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/PlatformCommands.h"
 #include "platform/PlatformTypes.h"
 #include "platform/purchasing/Purchasing.h"

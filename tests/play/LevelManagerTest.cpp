@@ -8,11 +8,11 @@
 
 #include "core/CoreTypes.h"
 #include "core/Preferences.h"
-#include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Settings.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/settings/Settings.h"
 #include "play/LevelManager.h"
 #include "play/PlayTypes.h"
 

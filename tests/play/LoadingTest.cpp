@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/ui/Image.h"
 #include "platform/tween/Tween.h"
 #include "play/Loading.h"
 #include "play/PlayTypes.h"

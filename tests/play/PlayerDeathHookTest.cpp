@@ -4,11 +4,11 @@
 
 #include "core/CoreTypes.h"
 #include "core/Preferences.h"
-#include "engine/EngineTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/Text.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/ui/Text.h"
 #include "platform/PlatformTypes.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/shooter/ShooterHud.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "engine/PhysicsDispatch.h"
-#include "engine/TypeRegistry.h"
-#include "engine/Value.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsDispatch.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/Value.h"
 #include "tests/transform/TransformScene.h"
 #include "transform/Controllers.h"
 #include "transform/Helicpter.h"

@@ -13,12 +13,12 @@
 
 #include "app/Registration.h"
 #include "app/window/InputMapper.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/RectLayout.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 #include "transform/DriveVehicle.h"
 #include "transform/SiitingCar.h"
 

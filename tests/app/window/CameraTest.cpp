@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/window/HudOverlay.h"
 #include "app/window/HudState.h"
 #include "app/window/MinimapOverlay.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "platform/shooter/ShooterController.h"
 #include "play/DamageManager.h"
 #include "play/GameManager.h"

@@ -6,11 +6,11 @@
 
 #include "app/window/SceneCollector.h"
 #include "engine/Assets.h"
-#include "engine/Camera.h"
-#include "engine/Material.h"
-#include "engine/Renderer.h"
 #include "engine/Runtime.h"
-#include "engine/Texture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/window/SdlAudioOutput.h"
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace app {
 namespace {

@@ -9,14 +9,14 @@
 #include "app/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/InputMapper.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/RectLayout.h"
 #include "engine/Runtime.h"
-#include "engine/Scrollbar.h"
-#include "engine/Slider.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 namespace {

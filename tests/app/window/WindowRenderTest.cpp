@@ -17,8 +17,8 @@
 #include "app/window/Screenshot.h"
 #include "app/window/WindowApp.h"
 #include "engine/Behaviour.h"
-#include "engine/ContentLibrary.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/app/window/WindowFixture.h"
 
 namespace app {

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "engine/BoxCollider.h"
-#include "engine/EngineTypes.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ai/EnemyWalker.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/weapons/WeaponLauncher.h"

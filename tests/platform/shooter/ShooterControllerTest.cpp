@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/CapsuleCollider.h"
-#include "engine/EngineTypes.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/weapons/WeaponTypes.h"
 

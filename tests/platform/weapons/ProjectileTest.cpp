@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/BoxCollider.h"
-#include "engine/EngineTypes.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
-#include "engine/SphereCollider.h"
-#include "engine/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Poolable.h"
 #include "platform/weapons/Projectile.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/ContentLibrary.h"
-#include "engine/EngineTypes.h"
-#include "engine/Physics.h"
-#include "engine/PhysicsWorld.h"
 #include "engine/Runtime.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "platform/ai/EnemyWalker.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/weapons/ObjectPool.h"

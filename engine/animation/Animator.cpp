@@ -1,0 +1,290 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+const std::string kNoState;
+
+std::any payloadOf(const AnimationEventArgument& argument) {
+  return std::visit(
+      [](const auto& value) -> std::any {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+          return {};
+        else
+          return value;
+      },
+      argument);
+}
+
+}  // namespace
+
+Animator::Animator(Handle<AnimatorController> controller) {
+  setController(std::move(controller));
+}
+
+Animator::Animator(const Animator& other)
+    : Behaviour(other),
+      FrameTask(),
+      controller_(other.controller_),
+      values_(other.values_),
+      speed_(other.speed_) {
+  resetLayers();
+}
+
+Animator::~Animator() {
+  if (registeredWith_) registeredWith_->removeFrameTask(this);
+}
+
+void Animator::setController(Handle<AnimatorController> controller) {
+  controller_ = std::move(controller);
+  values_.clear();
+  if (controller_) {
+    for (const std::string& problem : controller_->check()) log("Animator: " + problem);
+    for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
+  }
+  resetLayers();
+}
+
+void Animator::resetLayers() {
+  layers_.assign(controller_ ? controller_->layers().size() : 0, LayerPlayback{});
+  for (std::size_t i = 0; i < layers_.size(); ++i)
+    enterState(layers_[i], controller_->layers()[i].defaultStateIndex());
+}
+
+void Animator::enterState(LayerPlayback& playback, int state) {
+  playback.state = state;
+  playback.time = 0;
+  playback.fresh = true;
+  playback.entry = ++entries_;
+}
+
+void Animator::onEnable() {
+  registeredWith_ = &runtime();
+  registeredWith_->addFrameTask(FramePhase::Animation, this);
+}
+
+void Animator::onDisable() {
+  if (registeredWith_) registeredWith_->removeFrameTask(this);
+  registeredWith_ = nullptr;
+  resetLayers();
+}
+
+// --- parameters ---
+
+void Animator::warnOnce(std::string_view name, std::string_view problem) const {
+  if (!warned_.emplace(name).second) return;
+  log(fmt::format("Animator (controller '{}'): parameter '{}' {}",
+                  controller_ ? controller_->name() : std::string("none"), name, problem));
+}
+
+int Animator::param(std::string_view name, AnimatorParamKind kind, bool triggerToo) const {
+  const int index = controller_ ? controller_->findParameter(name) : -1;
+  if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) {
+    warnOnce(name, "is unknown; ignored");
+    return -1;
+  }
+  const AnimatorParamKind actual = controller_->parameters()[index].kind;
+  if (actual == kind || (triggerToo && actual == AnimatorParamKind::Trigger)) return index;
+  warnOnce(name, fmt::format("is {}, used as {}; ignored", toString(actual), toString(kind)));
+  return -1;
+}
+
+void Animator::setInteger(std::string_view name, int value) {
+  if (const int i = param(name, AnimatorParamKind::Int, false); i >= 0) values_[i] = value;
+}
+
+int Animator::getInteger(std::string_view name) const {
+  const int i = param(name, AnimatorParamKind::Int, false);
+  return i < 0 ? 0 : static_cast<int>(values_[i]);
+}
+
+void Animator::setFloat(std::string_view name, float value) {
+  if (const int i = param(name, AnimatorParamKind::Float, false); i >= 0) values_[i] = value;
+}
+
+float Animator::getFloat(std::string_view name) const {
+  const int i = param(name, AnimatorParamKind::Float, false);
+  return i < 0 ? 0.0f : static_cast<float>(values_[i]);
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  if (const int i = param(name, AnimatorParamKind::Bool, true); i >= 0) values_[i] = value ? 1 : 0;
+}
+
+bool Animator::getBool(std::string_view name) const {
+  const int i = param(name, AnimatorParamKind::Bool, true);
+  return i >= 0 && values_[i] != 0;
+}
+
+void Animator::setTrigger(std::string_view name) {
+  if (const int i = param(name, AnimatorParamKind::Trigger, false); i >= 0) values_[i] = 1;
+}
+
+void Animator::resetTrigger(std::string_view name) {
+  if (const int i = param(name, AnimatorParamKind::Trigger, false); i >= 0) values_[i] = 0;
+}
+
+// --- state queries ---
+
+const AnimatorState* Animator::currentState(std::size_t index) const {
+  if (!controller_ || index >= layers_.size() || index >= controller_->layers().size())
+    return nullptr;
+  const std::vector<AnimatorState>& states = controller_->layers()[index].states;
+  const int state = layers_[index].state;
+  return state >= 0 && static_cast<std::size_t>(state) < states.size() ? &states[state] : nullptr;
+}
+
+const std::string& Animator::currentStateName(int layer) const {
+  const AnimatorState* state = layer < 0 ? nullptr : currentState(layer);
+  return state ? state->name : kNoState;
+}
+
+bool Animator::currentStateHasTag(int layer, std::string_view tag) const {
+  const AnimatorState* state = layer < 0 ? nullptr : currentState(layer);
+  return state && state->hasTag(tag);
+}
+
+float Animator::normalizedTime(int layer) const {
+  const AnimatorState* state = layer < 0 ? nullptr : currentState(layer);
+  if (!state || !(state->length > 0)) return 0;
+  return static_cast<float>(layers_[layer].time / state->length);
+}
+
+void Animator::play(std::string_view stateName, int layer) {
+  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() ||
+      static_cast<std::size_t>(layer) >= controller_->layers().size()) {
+    log(fmt::format("Animator: play('{}'): no layer {}", stateName, layer));
+    return;
+  }
+  const int state = controller_->layers()[layer].findState(stateName);
+  if (state < 0) {
+    log(fmt::format("Animator (controller '{}'): play: no state '{}' on layer {}",
+                    controller_->name(), stateName, layer));
+    return;
+  }
+  enterState(layers_[layer], state);
+}
+
+// --- advancing ---
+
+Animator::Flow Animator::afterEvent(std::size_t index, std::uint64_t entry,
+                                    const AnimatorController* controller) const {
+  if (!isActiveAndEnabled() || gameObject().isDestroying()) return Flow::Stop;
+  if (controller_.get() != controller) return Flow::Stop;
+  return layers_[index].entry == entry ? Flow::Continue : Flow::LayerMoved;
+}
+
+void Animator::advance(float delta, float /*unscaledDelta*/) {
+  const double step = static_cast<double>(delta) * speed_;
+  if (!controller_ || !(step > 0)) return;
+  const Handle<Animator> self(this);
+  const std::size_t count = std::min(layers_.size(), controller_->layers().size());
+  for (std::size_t i = 0; i < count; ++i)
+    if (advanceLayer(i, step, self) == Flow::Stop) return;
+}
+
+Animator::Flow Animator::advanceLayer(std::size_t index, double step,
+                                      const Handle<Animator>& self) {
+  const AnimatorState* state = currentState(index);
+  if (!state) return Flow::Continue;
+  if (layers_[index].fresh) {
+    layers_[index].fresh = false;
+    if (Flow flow = fireEvents(index, -1, 0, self); flow != Flow::Continue) return flow;
+  }
+  const double from = layers_[index].time;
+  layers_[index].time += step * std::max(state->speed, 0.0f);
+  if (Flow flow = fireEvents(index, from, layers_[index].time, self); flow != Flow::Continue)
+    return flow;
+
+  const AnimatorLayer& layer = controller_->layers()[index];
+  const int pick = pickTransition(layer, layers_[index]);
+  if (pick < 0) return Flow::Continue;
+  const AnimatorTransition& t = layer.transitions[pick];
+  takeTransition(t);
+  enterState(layers_[index], layer.findState(t.to));
+  layers_[index].fresh = false;
+  return fireEvents(index, -1, 0, self);
+}
+
+Animator::Flow Animator::fireEvents(std::size_t index, double from, double to,
+                                    const Handle<Animator>& self) {
+  const AnimatorState* state = currentState(index);
+  if (!state || state->events.empty() || !(state->length > 0)) return Flow::Continue;
+  const AnimatorController* controller = controller_.get();
+  const std::uint64_t entry = layers_[index].entry;
+  const double length = state->length;
+  // A non-looping clip holds its last frame, so its events live in the first pass only.
+  const auto firstLoop = static_cast<std::int64_t>(std::max(0.0, std::floor(from / length)));
+  const auto lastLoop = state->loop ? static_cast<std::int64_t>(std::floor(to / length)) : 0;
+  const std::int64_t stopLoop = std::min(lastLoop, firstLoop + kMaxEventLoopsPerFrame - 1);
+  for (std::int64_t loop = firstLoop; loop <= stopLoop; ++loop) {
+    for (const AnimationEvent& event : state->events) {
+      const double at =
+          static_cast<double>(loop) * length + std::clamp<double>(event.time, 0, length);
+      if (at <= from || at > to) continue;
+      const std::any payload = payloadOf(event.argument);
+      runtime().sendMessage(gameObject(), event.operation,
+                            payload.has_value() ? &payload : nullptr);
+      if (!self) return Flow::Stop;
+      if (Flow flow = afterEvent(index, entry, controller); flow != Flow::Continue) return flow;
+    }
+  }
+  return Flow::Continue;
+}
+
+int Animator::pickTransition(const AnimatorLayer& layer, const LayerPlayback& playback) const {
+  const AnimatorState& state = layer.states[playback.state];
+  for (const bool fromAny : {true, false}) {
+    for (std::size_t i = 0; i < layer.transitions.size(); ++i) {
+      const AnimatorTransition& t = layer.transitions[i];
+      if (t.fromAnyState != fromAny) continue;
+      const int target = layer.findState(t.to);
+      const bool applies =
+          fromAny ? target != playback.state || t.canTransitionToSelf : t.from == state.name;
+      if (target >= 0 && applies && transitionPasses(t, playback, state.length))
+        return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool Animator::transitionPasses(const AnimatorTransition& t, const LayerPlayback& playback,
+                                float length) const {
+  if (t.hasExitTime && (!(length > 0) || playback.time / length < t.exitTime)) return false;
+  for (const AnimatorCondition& c : t.conditions) {
+    const int index = controller_->findParameter(c.param);
+    if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return false;
+    if (!c.holds(controller_->parameters()[index].kind, values_[index])) return false;
+  }
+  return true;
+}
+
+void Animator::takeTransition(const AnimatorTransition& t) {
+  for (const AnimatorCondition& c : t.conditions) {
+    const int index = controller_->findParameter(c.param);
+    if (index >= 0 && static_cast<std::size_t>(index) < values_.size() &&
+        controller_->parameters()[index].kind == AnimatorParamKind::Trigger)
+      values_[index] = 0;
+  }
+}
+
+void Animator::registerType(TypeBuilder<Animator>& t) {
+  t.base<Behaviour>();
+  t.property("controller", &Animator::controller, &Animator::setController);
+  t.property("speed", &Animator::speed, &Animator::setSpeed);
+  t.operation("SetTrigger", &Animator::setTrigger);
+  t.operation("Play", &Animator::play);
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+void AudioClip::registerType(TypeBuilder<AudioClip>& t) {
+  t.property("length", &AudioClip::length, &AudioClip::setLength);
+}
+
+}  // namespace engine

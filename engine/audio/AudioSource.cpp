@@ -1,0 +1,139 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace engine {
+
+namespace {
+AudioOutput* installedOutput = nullptr;
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Behaviour(other),
+      clip_(other.clip_),
+      volume_(other.volume_),
+      pitch_(other.pitch_),
+      loop_(other.loop_),
+      mute_(other.mute_),
+      playOnEnable_(other.playOnEnable_) {}
+
+AudioSource::~AudioSource() {
+  // The output identifies sources by address; let go of everything before the address is reused.
+  if (sounded_ && installedOutput) installedOutput->stop(this);
+}
+
+void AudioSource::setOutput(AudioOutput* output) {
+  installedOutput = output;
+}
+
+AudioOutput* AudioSource::output() {
+  return installedOutput;
+}
+
+void AudioSource::setVolume(float volume) {
+  if (std::isnan(volume)) {
+    log("AudioSource '" + name() + "': volume that is not a number ignored");
+    return;
+  }
+  volume_ = clamp01(volume);
+}
+
+void AudioSource::setPitch(float pitch) {
+  if (!std::isfinite(pitch)) {
+    log("AudioSource '" + name() + "': pitch that is not a finite number ignored");
+    return;
+  }
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
+  if (sounded_ && installedOutput) installedOutput->changePitch(this, pitch_);
+}
+
+bool AudioSource::countRequest(const AudioClip* clip) {
+  ++requests_;
+  if (!isActiveAndEnabled() || mute_) return false;
+  if (!clip) {
+    log("AudioSource '" + gameObject().path() + "': play without a clip");
+    return false;
+  }
+  ++plays_;
+  sounded_ = true;
+  return true;
+}
+
+void AudioSource::play() {
+  AudioClip* clip = clip_.get();
+  if (!countRequest(clip)) return;
+  bool restart = isPlaying();
+  lastPlayed_ = clip;
+  playing_ = true;
+  playLooping_ = loop_;
+  startedAt_ = runtime().unscaledTime();
+  playLength_ = clip->length();
+  if (!installedOutput) return;
+  if (restart) installedOutput->stop(this);
+  installedOutput->play(*clip, volume_, pitch_, loop_, this);
+}
+
+void AudioSource::playEffect(AudioClip* clip, const Handle<AudioSource>& source, GameObject& object,
+                             std::string_view owner, bool* warned) {
+  if (!clip) return;
+  AudioSource* player = source ? source.get() : object.getComponent<AudioSource>();
+  if (player) {
+    player->playOneShot(*clip);
+    return;
+  }
+  if (warned && *warned) return;
+  log(std::string(owner) + " on '" + object.path() + "': a '" + clip->name() +
+      "' sound but no audio source; it is silent");
+  if (warned) *warned = true;
+}
+
+void AudioSource::playOneShot(AudioClip& clip, float volumeScale) {
+  if (!countRequest(&clip)) return;
+  if (!(volumeScale >= 0)) volumeScale = 0;
+  lastPlayed_ = &clip;
+  if (installedOutput) installedOutput->play(clip, volume_ * volumeScale, pitch_, false, this);
+}
+
+void AudioSource::stop() {
+  playing_ = false;
+  if (sounded_ && installedOutput) installedOutput->stop(this);
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_) return false;
+  if (playLooping_) return true;
+  return attached() && runtime().unscaledTime() - startedAt_ < playLength_;
+}
+
+void AudioSource::onEnable() {
+  if (playOnEnable_) play();
+}
+
+void AudioSource::onDisable() {
+  stop();
+}
+
+void AudioSource::registerType(TypeBuilder<AudioSource>& t) {
+  t.base<Behaviour>();
+  t.property("clip", &AudioSource::clip, &AudioSource::setClip);
+  t.property("volume", &AudioSource::volume, &AudioSource::setVolume);
+  t.property("pitch", &AudioSource::pitch, &AudioSource::setPitch);
+  t.property("loop", &AudioSource::loop, &AudioSource::setLoop);
+  t.property("mute", &AudioSource::mute, &AudioSource::setMute);
+  t.property("playOnEnable", &AudioSource::playOnEnable, &AudioSource::setPlayOnEnable);
+  t.readOnly("requests", &AudioSource::requests);
+  t.readOnly("plays", &AudioSource::plays);
+  t.readOnly("isPlaying", &AudioSource::isPlaying);
+  t.readOnly("lastPlayedClip", &AudioSource::lastPlayedClip);
+  t.operation("Play", &AudioSource::play);
+  t.operation("Stop", &AudioSource::stop);
+}
+
+}  // namespace engine

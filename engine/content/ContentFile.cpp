@@ -1,0 +1,103 @@
+#include "engine/content/ContentFile.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+namespace {
+// Line and column (both from 1) of byte `offset` (from 0) in `text`.
+std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// The parser's reason without its own prefix ("[json.exception...] parse error at ...: ").
+std::string parseReason(const std::string& what) {
+  auto at = what.find("column ");
+  if (at == std::string::npos) at = what.find("parse error");
+  if (at != std::string::npos) {
+    auto colon = what.find(": ", at);
+    if (colon != std::string::npos) return what.substr(colon + 2);
+  }
+  return what;
+}
+
+std::string clip(std::string s, std::size_t max) {
+  if (s.size() > max) s = s.substr(0, max) + "...";
+  return s;
+}
+}  // namespace
+
+ContentFile::ContentFile(std::string label, std::string_view text) : label_(std::move(label)) {
+  try {
+    json_ = ContentJson::parse(text.begin(), text.end());
+    parsed_ = true;
+  } catch (const ContentJson::parse_error& e) {
+    // `byte` counts from 1 and points at the character that broke the parse.
+    std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+    auto [line, column] = lineAndColumn(text, offset);
+    error(fmt::format("line {}, column {}", line, column),
+          "malformed JSON: " + parseReason(e.what()));
+    json_ = nullptr;
+  }
+}
+
+ContentFile ContentFile::unreadable(std::string label, std::string_view why) {
+  ContentFile file;
+  file.label_ = std::move(label);
+  file.error("", why);
+  return file;
+}
+
+void ContentFile::error(std::string_view where, std::string_view why) {
+  ++count_;
+  if (count_ > kMaxErrors) {
+    if (count_ == kMaxErrors + 1)
+      errors_.push_back(
+          fmt::format("{}: more problems not shown (at most {} per file)", label_, kMaxErrors));
+    return;
+  }
+  if (where.empty())
+    errors_.push_back(fmt::format("{}: {}", label_, why));
+  else
+    errors_.push_back(fmt::format("{}: {}: {}", label_, where, why));
+}
+
+std::string describeJson(const ContentJson& value) {
+  switch (value.type()) {
+    case ContentJson::value_t::null:
+      return "null";
+    case ContentJson::value_t::boolean:
+      return value.get<bool>() ? "bool true" : "bool false";
+    case ContentJson::value_t::number_integer:
+      return "int " + std::to_string(value.get<std::int64_t>());
+    case ContentJson::value_t::number_unsigned:
+      return "int " + std::to_string(value.get<std::uint64_t>());
+    case ContentJson::value_t::number_float:
+      return fmt::format("float {}", value.get<double>());
+    case ContentJson::value_t::string: {
+      std::string out = "string \"";
+      for (char c : clip(value.get<std::string>(), 40)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+      }
+      return out + "\"";
+    }
+    case ContentJson::value_t::array:
+      return fmt::format("array of {}", value.size());
+    case ContentJson::value_t::object:
+      return "object";
+    default:
+      return "value";
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+btVector3 toBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 toVec(const btVector3& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Behaviour(other),
+      mass_(other.mass_),
+      kinematic_(other.kinematic_),
+      useGravity_(other.useGravity_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_) {}
+
+Rigidbody::~Rigidbody() {
+  if (world_) world_->bodyGone(*this);
+}
+
+void Rigidbody::notifyWorld() {
+  if (world_) world_->bodyChanged(*this);
+}
+
+void Rigidbody::onEnable() {
+  if (PhysicsWorld* w = world_ ? world_ : PhysicsWorld::of(runtime())) w->bodyChanged(*this);
+}
+
+void Rigidbody::onDisable() {
+  notifyWorld();
+}
+
+void Rigidbody::onDestroy() {
+  if (world_) world_->bodyGone(*this);
+}
+
+void Rigidbody::setMass(float mass) {
+  if (!std::isfinite(mass) || mass <= 0) {
+    log("Rigidbody" + (attached() ? " on '" + gameObject().path() + "'" : std::string()) +
+        ": mass must be a finite number > 0; kept " + std::to_string(mass_));
+    return;
+  }
+  if (mass_ == mass) return;
+  mass_ = mass;
+  notifyWorld();
+}
+
+void Rigidbody::setKinematic(bool kinematic) {
+  if (kinematic_ == kinematic) return;
+  kinematic_ = kinematic;
+  // Stops at once; the Bullet body changes kind at the next step.
+  velocity_ = angularVelocity_ = pendingAngularImpulse_ = {};
+  force_ = torque_ = angularAcceleration_ = {};
+  hasForces_ = false;
+  if (body_) {
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  notifyWorld();
+}
+
+void Rigidbody::setUseGravity(bool use) {
+  if (useGravity_ == use) return;
+  useGravity_ = use;
+  notifyWorld();
+}
+
+void Rigidbody::setDrag(float drag) {
+  drag_ = std::isfinite(drag) && drag > 0 ? drag : 0;
+  notifyWorld();
+}
+
+void Rigidbody::setAngularDrag(float drag) {
+  angularDrag_ = std::isfinite(drag) && drag > 0 ? drag : 0;
+  notifyWorld();
+}
+
+btRigidBody* Rigidbody::simulated() const {
+  // Until the world applies a switch back from kinematic, velocities wait in this object.
+  return body_ && !body_->isStaticOrKinematicObject() ? body_ : nullptr;
+}
+
+Vec3 Rigidbody::velocity() const {
+  if (kinematic_) return {};
+  btRigidBody* b = simulated();
+  return b ? toVec(b->getLinearVelocity()) : velocity_;
+}
+
+void Rigidbody::setVelocity(Vec3 velocity) {
+  if (kinematic_ || !finite(velocity)) return;
+  if (btRigidBody* b = simulated()) {
+    b->setLinearVelocity(toBt(velocity));
+    b->activate(true);
+  } else {
+    velocity_ = velocity;
+  }
+}
+
+Vec3 Rigidbody::angularVelocity() const {
+  if (kinematic_) return {};
+  btRigidBody* b = simulated();
+  return b ? toVec(b->getAngularVelocity()) : angularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(Vec3 velocity) {
+  if (kinematic_ || !finite(velocity)) return;
+  if (btRigidBody* b = simulated()) {
+    b->setAngularVelocity(toBt(velocity));
+    b->activate(true);
+  } else {
+    angularVelocity_ = velocity;
+  }
+}
+
+Vec3 Rigidbody::position() const {
+  return transform().position();
+}
+
+void Rigidbody::setPosition(Vec3 position) {
+  if (!finite(position)) return;
+  transform().setPosition(position);
+  if (world_) world_->teleport(*this);
+}
+
+Quat Rigidbody::rotation() const {
+  return transform().rotation();
+}
+
+void Rigidbody::setRotation(Quat rotation) {
+  transform().setRotation(rotation);
+  if (world_) world_->teleport(*this);
+}
+
+void Rigidbody::movePosition(Vec3 position) {
+  if (!kinematic_) return setPosition(position);
+  // The next step sees the transform change and sweeps the kinematic body there.
+  if (finite(position)) transform().setPosition(position);
+}
+
+void Rigidbody::moveRotation(Quat rotation) {
+  if (!kinematic_) return setRotation(rotation);
+  transform().setRotation(rotation);
+}
+
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+  if (kinematic_ || !finite(force)) return;
+  switch (mode) {
+    case ForceMode::Force:
+      force_ += force;
+      hasForces_ = true;
+      break;
+    case ForceMode::Acceleration:
+      force_ += force * mass_;
+      hasForces_ = true;
+      break;
+    case ForceMode::Impulse:
+      addForce(force / mass_, ForceMode::VelocityChange);
+      break;
+    case ForceMode::VelocityChange:
+      if (btRigidBody* b = simulated()) {
+        b->setLinearVelocity(b->getLinearVelocity() + toBt(force));
+        b->activate(true);
+      } else {
+        velocity_ += force;
+      }
+      break;
+  }
+}
+
+void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) {
+  addForce(rotation() * force, mode);
+}
+
+void Rigidbody::addForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
+  if (kinematic_ || !finite(force) || !finite(point)) return;
+  // As a force or an impulse, so the lever arm about the centre of mass turns the body too.
+  bool atOnce = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
+  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) force *= mass_;
+  ForceMode as = atOnce ? ForceMode::Impulse : ForceMode::Force;
+  addForce(force, as);
+  addTorque(cross(point - position(), force), as);
+}
+
+void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
+  if (kinematic_ || !finite(torque)) return;
+  switch (mode) {
+    case ForceMode::Force:
+      torque_ += torque;
+      hasForces_ = true;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += torque;
+      hasForces_ = true;
+      break;
+    case ForceMode::Impulse:
+      if (btRigidBody* b = simulated()) {
+        b->applyTorqueImpulse(toBt(torque));
+        b->activate(true);
+      } else {
+        pendingAngularImpulse_ += torque;
+      }
+      break;
+    case ForceMode::VelocityChange:
+      if (btRigidBody* b = simulated()) {
+        b->setAngularVelocity(b->getAngularVelocity() + toBt(torque));
+        b->activate(true);
+      } else {
+        angularVelocity_ += torque;
+      }
+      break;
+  }
+}
+
+void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) {
+  addTorque(rotation() * torque, mode);
+}
+
+bool Rigidbody::isSleeping() const {
+  return body_ && !kinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::wakeUp() {
+  if (body_) body_->activate(true);
+}
+
+void Rigidbody::registerType(TypeBuilder<Rigidbody>& t) {
+  t.base<Behaviour>();
+  t.property("mass", &Rigidbody::mass, &Rigidbody::setMass);
+  t.property("kinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic);
+  t.property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic);
+  t.property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity);
+  t.property("velocity", &Rigidbody::velocity, &Rigidbody::setVelocity);
+  t.property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::setAngularVelocity);
+  t.property("drag", &Rigidbody::drag, &Rigidbody::setDrag);
+  t.property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag);
+  t.property("position", &Rigidbody::position, &Rigidbody::setPosition);
+  t.readOnly("isSleeping", &Rigidbody::isSleeping);
+  t.operation("addForce", &Rigidbody::addForce);
+  t.operation("addRelativeForce", &Rigidbody::addRelativeForce);
+  t.operation("addTorque", &Rigidbody::addTorque);
+  t.operation("addRelativeTorque", &Rigidbody::addRelativeTorque);
+  t.operation("wakeUp", &Rigidbody::wakeUp);
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+// The type registry: every behaviour, engine component and process-wide game object registers
+// its class name, its fields and its operations under the names the game uses. It is the one way
+// content files set fields, buttons and animation events call operations, named messages find
+// their receivers, and scenario scripts read, write and call.
+//
+// Registration is one short function per class, next to the class:
+//
+//   void GameManager::registerType(TypeBuilder<GameManager>& t) {
+//     t.base<Behaviour>();
+//     t.field("dailPause", &GameManager::dailPause);
+//     t.field("m_leftTime", &GameManager::m_leftTime);
+//     t.staticField("instance", &GameManager::instance);
+//     t.published(&GameManager::instance);
+//     t.operation("BtnPause", &GameManager::BtnPause);
+//   }
+//   registry.add<GameManager>("GameManager", &GameManager::registerType);
+//
+// Field types understood (see ValueCodec.h): bool, int, float, std::string, Vec2, Vec3, enums
+// (as int), Handle<T> to objects, components and assets, std::vector of these, registered
+// records (plain structs), and Action (callbacks).
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/reflect/Value.h"
+
+namespace engine {
+
+class TypeInfo;
+class TypeRegistry;
+
+/// What a field or parameter holds, for checks and messages.
+struct TypeDesc {
+  Value::Kind kind = Value::Kind::Null;
+  /// For references: the registered class or asset type ("Text", "GameObject", "Material").
+  /// For records: the record name. For arrays: the element's description.
+  std::string name;
+  std::shared_ptr<TypeDesc> element;
+  /// "int", "float", "array of Text", ... for messages.
+  std::string describe() const;
+};
+
+/// Result of a registry access that can fail: empty error means success.
+struct Status {
+  std::string error;
+  bool ok() const { return error.empty(); }
+  static Status fail(std::string why) { return {std::move(why)}; }
+};
+
+/// A registered field (or property, or static field).
+struct FieldInfo {
+  std::string name;
+  TypeDesc type;
+  bool isStatic = false;
+  bool readOnly = false;
+  std::function<Value(void* self)> get;
+  std::function<Status(void* self, const Value& v)> set;
+};
+
+/// A registered operation.
+struct OperationInfo {
+  std::string name;
+  std::vector<TypeDesc> params;
+  TypeDesc result;
+  bool isStatic = false;
+  std::function<Status(void* self, std::span<const Value> args, Value& result)> call;
+  /// Called with a C++ payload when a named message carries one of the parameter's own type.
+  std::function<bool(void* self, const std::any& payload)> callWithPayload;
+};
+
+/// A registered event that actions can subscribe to.
+struct EventInfo {
+  std::string name;
+  std::function<Status(void* self, Action action)> subscribe;
+};
+
+/// The registered description of one class.
+class TypeInfo {
+ public:
+  std::string name;
+  std::type_index type = typeid(void);
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  bool isRecord = false;
+  /// Makes a fresh component of this class (components only).
+  std::function<std::unique_ptr<Component>()> create;
+  /// Copies a component of this class (for clones).
+  std::function<std::unique_ptr<Component>(const Component&)> copy;
+  /// The published instance (behaviours) or the process-wide object (plain types); may be null.
+  std::function<void*()> instance;
+  /// Makes a default record value (records only), and converts records.
+  std::function<Value()> defaultRecord;
+
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::vector<EventInfo> events;
+
+  /// Looks up by name here, then in the bases.
+  const FieldInfo* field(std::string_view name) const;
+  const OperationInfo* operation(std::string_view name) const;
+  /// An operation may be registered several times under one name with different argument
+  /// counts (overloads): the one taking `arity` arguments, else the first of that name (whose
+  /// call then reports the count it wants).
+  const OperationInfo* operation(std::string_view name, std::size_t arity) const;
+  const EventInfo* event(std::string_view name) const;
+  /// True when this is `other` or derives from it.
+  bool isA(const TypeInfo& other) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+/// All registered classes of the process.
+class TypeRegistry {
+ public:
+  /// The process's registry.
+  static TypeRegistry& get();
+
+  /// Registers class T under `name`, filled by `fill`. Registering a name twice replaces it.
+  template <class T>
+  TypeInfo& add(std::string name, void (*fill)(TypeBuilder<T>&) = nullptr);
+  /// Registers a plain struct as a record type.
+  template <class T>
+  TypeInfo& addRecord(std::string name, void (*fill)(TypeBuilder<T>&));
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  /// The most derived registered type of a component (walks nothing: exact dynamic type).
+  const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+  std::vector<const TypeInfo*> all() const;
+
+  /// Finds the component of registered type `type` on an object (first match, derived included).
+  static Component* componentOf(const GameObject& object, const TypeInfo& type);
+
+  /// Wires the runtime's message router and clone copier to this registry.
+  void install(class Runtime& runtime) const;
+  /// Calls operation `name` on a component with a message payload (null, a Value, or a C++
+  /// value of the parameter's type). Returns false when the type has no such operation.
+  bool deliver(Component& receiver, std::string_view name, const std::any* payload) const;
+
+ private:
+  TypeInfo& slot(std::string name, std::type_index type);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace engine
+
+#include "engine/reflect/TypeBuilder.h"

@@ -1,0 +1,101 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, 5> kShapes = {"box", "sphere", "cylinder", "capsule",
+                                                     "plane"};
+}  // namespace
+
+Renderer::Renderer(const Renderer& other)
+    : Behaviour(other),
+      kind_(other.kind_),
+      shape_(other.shape_),
+      shared_(other.shared_),
+      ownMade_(other.ownMade_) {
+  own_.reserve(other.own_.size());
+  for (const auto& m : other.own_)
+    own_.push_back(m ? std::make_unique<Material>(*m, m->name()) : nullptr);
+}
+
+void Renderer::setShape(std::string_view shape) {
+  for (std::string_view known : kShapes) {
+    if (known == shape) {
+      shape_ = std::string(shape);
+      return;
+    }
+  }
+  log("Renderer '" + name() + "': unknown shape '" + std::string(shape) + "'; drawing a box");
+  shape_ = std::string(kDefaultShape);
+}
+
+std::vector<Material*> Renderer::sharedMaterials() const {
+  std::vector<Material*> out;
+  out.reserve(shared_.size());
+  for (const auto& m : shared_) out.push_back(m.get());
+  return out;
+}
+
+void Renderer::setSharedMaterials(std::vector<Handle<Material>> materials) {
+  shared_ = std::move(materials);
+  own_.clear();
+  ownMade_ = false;
+}
+
+Material* Renderer::sharedMaterial() const {
+  return shared_.empty() ? nullptr : shared_[0].get();
+}
+
+void Renderer::setSharedMaterial(Handle<Material> material) {
+  setSharedMaterials({std::move(material)});
+}
+
+std::vector<Material*> Renderer::materials() {
+  if (!ownMade_) {
+    own_.clear();
+    own_.reserve(shared_.size());
+    for (std::size_t i = 0; i < shared_.size(); ++i) {
+      if (Material* m = shared_[i].get()) {
+        own_.push_back(std::make_unique<Material>(*m, m->name() + " (Instance)"));
+      } else {
+        log("Renderer '" + name() + "': material slot " + std::to_string(i) +
+            " is empty; its own copy stays empty");
+        own_.push_back(nullptr);
+      }
+    }
+    ownMade_ = true;
+  }
+  std::vector<Material*> out;
+  out.reserve(own_.size());
+  for (const auto& m : own_) out.push_back(m.get());
+  return out;
+}
+
+Material* Renderer::material() {
+  materials();
+  return own_.empty() ? nullptr : own_[0].get();
+}
+
+std::vector<Material*> Renderer::drawnMaterials() const {
+  if (!ownMade_) return sharedMaterials();
+  std::vector<Material*> out;
+  out.reserve(own_.size());
+  for (const auto& m : own_) out.push_back(m.get());
+  return out;
+}
+
+void Renderer::registerType(TypeBuilder<Renderer>& t) {
+  t.base<Behaviour>();
+  t.property("shape", &Renderer::shape, &Renderer::setShape);
+  t.property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
+  t.property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/Image.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+Image::Image(const Image& other)
+    : Behaviour(other),
+      FrameTask(),
+      alpha_(other.alpha_),
+      colour_(other.colour_),
+      fillAmount_(other.fillAmount_),
+      sprite_(other.sprite_),
+      raycastTarget_(other.raycastTarget_) {}
+
+Image::~Image() {
+  stopFade();
+}
+
+void Image::setAlpha(float alpha) {
+  if (std::isnan(alpha)) {
+    log("Image '" + name() + "': alpha that is not a number ignored");
+    return;
+  }
+  stopFade();
+  alpha_ = clamp01(alpha);
+}
+
+void Image::setFillAmount(float amount) {
+  if (std::isnan(amount)) {
+    log("Image '" + name() + "': fill amount that is not a number ignored");
+    return;
+  }
+  fillAmount_ = clamp01(amount);
+}
+
+void Image::crossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
+  if (std::isnan(target)) {
+    log("Image '" + name() + "': cross-fade to a target that is not a number ignored");
+    return;
+  }
+  if (!(duration >= 0)) {
+    log("Image '" + name() + "': cross-fade duration " + std::to_string(duration) + " read as 0");
+    duration = 0;
+  }
+  target = clamp01(target);
+  if (duration == 0 || !isActiveAndEnabled()) {
+    stopFade();
+    alpha_ = target;
+    return;
+  }
+  fadeFrom_ = alpha_;
+  fadeTarget_ = target;
+  fadeDuration_ = duration;
+  fadeElapsed_ = 0;
+  fadeUnscaled_ = ignoreTimeScale;
+  fadeStartFrame_ = runtime().frameCount();
+  if (!fadeRuntime_) {
+    fadeRuntime_ = &runtime();
+    fadeRuntime_->addFrameTask(FramePhase::Late, this);
+  }
+}
+
+void Image::advance(float delta, float unscaledDelta) {
+  if (!fadeRuntime_ || fadeRuntime_->frameCount() == fadeStartFrame_) return;
+  fadeElapsed_ += fadeUnscaled_ ? unscaledDelta : delta;
+  if (fadeElapsed_ >= fadeDuration_) {
+    alpha_ = fadeTarget_;
+    stopFade();
+    return;
+  }
+  alpha_ = lerp(fadeFrom_, fadeTarget_, fadeElapsed_ / fadeDuration_);
+}
+
+void Image::onDisable() {
+  if (!isFading()) return;
+  alpha_ = fadeTarget_;
+  stopFade();
+}
+
+void Image::stopFade() {
+  if (!fadeRuntime_) return;
+  fadeRuntime_->removeFrameTask(this);
+  fadeRuntime_ = nullptr;
+}
+
+void Image::registerType(TypeBuilder<Image>& t) {
+  t.base<Behaviour>();
+  t.property("alpha", &Image::alpha, &Image::setAlpha);
+  t.property("colour", &Image::colour, &Image::setColour);
+  t.property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
+  t.property("sprite", &Image::sprite, &Image::setSprite);
+  t.property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget);
+  t.operation("CrossFadeAlpha", &Image::crossFadeAlpha);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/ui/Scrollbar.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+void Scrollbar::apply(float value, bool notify) {
+  if (std::isnan(value)) {
+    log("Scrollbar '" + name() + "': value that is not a number ignored");
+    return;
+  }
+  value = clamp01(value);
+  if (value == value_) return;
+  value_ = value;
+  if (!notify) return;
+  // A copy: listeners may change the list while they run.
+  auto listeners = listeners_;
+  for (auto& l : listeners) l.fn(value);
+}
+
+void Scrollbar::setValue(float value) {
+  apply(value, true);
+}
+
+void Scrollbar::setValueWithoutNotify(float value) {
+  apply(value, false);
+}
+
+void Scrollbar::setSize(float size) {
+  if (std::isnan(size)) {
+    log("Scrollbar '" + name() + "': size that is not a number ignored");
+    return;
+  }
+  size_ = clamp01(size);
+}
+
+Scrollbar::ListenerId Scrollbar::addListener(std::function<void(float)> fn) {
+  if (!fn) {
+    log("Scrollbar '" + name() + "': empty listener ignored");
+    return 0;
+  }
+  ListenerId id = nextId_++;
+  listeners_.push_back({id, std::move(fn)});
+  return id;
+}
+
+bool Scrollbar::removeListener(ListenerId id) {
+  auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                         [id](const Listener& l) { return l.id == id; });
+  if (it == listeners_.end()) return false;
+  listeners_.erase(it);
+  return true;
+}
+
+void Scrollbar::registerType(TypeBuilder<Scrollbar>& t) {
+  t.base<Behaviour>();
+  t.property("size", &Scrollbar::size, &Scrollbar::setSize);
+  t.property("value", &Scrollbar::value, &Scrollbar::setValue);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/Text.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+void Text::setFontSize(int size) {
+  if (size < kMinFontSize) {
+    log("Text '" + name() + "': font size " + std::to_string(size) + " raised to " +
+        std::to_string(kMinFontSize));
+    size = kMinFontSize;
+  }
+  fontSize_ = size;
+}
+
+void Text::registerType(TypeBuilder<Text>& t) {
+  t.base<Behaviour>();
+  t.property("text", &Text::text, &Text::setText);
+  t.property("colour", &Text::colour, &Text::setColour);
+  t.property("fontSize", &Text::fontSize, &Text::setFontSize);
+}
+
+}  // namespace engine
