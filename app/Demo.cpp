@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/PlayerClick.h"
+#include "app/scenario/PlayerClick.h"
 #include "engine/Random.h"
 #include "platform/ads/AdvertSdk.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ScenarioDriver.h"
+#include "app/scenario/ScenarioDriver.h"
 #include "engine/Runtime.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
-#include "app/Probe.h"
-#include "app/ScenarioServices.h"
+#include "app/scenario/Probe.h"
+#include "app/scenario/ScenarioServices.h"
 #include "core/CoreTypes.h"
 #include "engine/Random.h"
 #include "engine/physics/Physics.h"

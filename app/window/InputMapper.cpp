@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/PlayerClick.h"
+#include "app/scenario/PlayerClick.h"
 #include "engine/Runtime.h"
 
 namespace app {

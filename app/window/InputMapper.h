@@ -34,7 +34,7 @@
 
 #include <SDL.h>
 
-#include "app/UiElements.h"
+#include "app/scenario/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "engine/Input.h"
 #include "engine/Object.h"

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario/UiElements.h"
 #include "app/window/AdvertOverlay.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/HudOverlay.h"
@@ -30,7 +31,6 @@
 #include "app/window/MinimapOverlay.h"
 #include "app/window/SceneRenderer.h"
 #include "app/window/SdlAudioOutput.h"
-#include "app/window/UiElements.h"
 #include "app/window/UiRenderer.h"
 
 struct SDL_Window;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "app/ScenarioDriver.h"
+#include "app/scenario/ScenarioDriver.h"
 #include "app/window/Screenshot.h"
 #include "app/window/WindowApp.h"
 #include "engine/content/ContentLibrary.h"

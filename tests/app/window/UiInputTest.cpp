@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiElements.h"
+#include "app/scenario/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/InputMapper.h"
 #include "engine/Runtime.h"

@@ -1,10 +1,10 @@
-#include "app/ScenarioDriver.h"
+#include "app/scenario/ScenarioDriver.h"
 
 #include <utility>
 
-#include "app/Probe.h"
 #include "app/Registration.h"
-#include "app/ValueText.h"
+#include "app/scenario/Probe.h"
+#include "app/scenario/ValueText.h"
 #include "engine/Log.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/Probe.h"
+#include "app/scenario/Probe.h"
 
 namespace app {
 

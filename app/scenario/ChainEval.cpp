@@ -1,12 +1,12 @@
-#include "app/ChainEval.h"
+#include "app/scenario/ChainEval.h"
 
 #include <climits>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "app/Probe.h"
-#include "app/ValueText.h"
+#include "app/scenario/Probe.h"
+#include "app/scenario/ValueText.h"
 
 namespace app {
 

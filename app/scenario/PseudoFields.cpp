@@ -1,10 +1,10 @@
-#include "app/PseudoFields.h"
+#include "app/scenario/PseudoFields.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "app/ValueText.h"
+#include "app/scenario/ValueText.h"
 #include "engine/Assets.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"

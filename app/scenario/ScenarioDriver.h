@@ -35,9 +35,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ChainEval.h"
-#include "app/ScenarioScript.h"
-#include "app/ScenarioServices.h"
+#include "app/scenario/ChainEval.h"
+#include "app/scenario/ScenarioScript.h"
+#include "app/scenario/ScenarioServices.h"
 #include "engine/Runtime.h"
 
 namespace app {

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/Evaluation.h"
-#include "app/PseudoFields.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/Evaluation.h"
+#include "app/scenario/PseudoFields.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/Runtime.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/ScenarioServices.h"
+#include "app/scenario/ScenarioServices.h"
 
 #include <utility>
 

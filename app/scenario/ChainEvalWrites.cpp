@@ -1,8 +1,8 @@
 // ChainEval's writes, operations, events and actions; see ChainEval.h.
 #include <utility>
 
-#include "app/ChainEval.h"
-#include "app/ValueText.h"
+#include "app/scenario/ChainEval.h"
+#include "app/scenario/ValueText.h"
 #include "engine/Log.h"
 
 namespace app {

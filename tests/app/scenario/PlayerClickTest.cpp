@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerClick.h"
-#include "app/Probe.h"
 #include "app/Registration.h"
-#include "app/ScenarioDriver.h"
+#include "app/scenario/PlayerClick.h"
+#include "app/scenario/Probe.h"
+#include "app/scenario/ScenarioDriver.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"

@@ -1,4 +1,4 @@
-#include "app/ValueParser.h"
+#include "app/scenario/ValueParser.h"
 
 #include <cctype>
 #include <charconv>

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ScenarioScript.h"
-#include "app/ValueParser.h"
+#include "app/scenario/ScenarioScript.h"
+#include "app/scenario/ValueParser.h"
 
 namespace app {
 

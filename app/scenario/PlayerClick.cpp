@@ -1,8 +1,8 @@
-#include "app/PlayerClick.h"
+#include "app/scenario/PlayerClick.h"
 
 #include <vector>
 
-#include "app/ChainEval.h"
+#include "app/scenario/ChainEval.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UiElements.h"
+#include "app/scenario/UiElements.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioScript.h"
 
 namespace app {
 

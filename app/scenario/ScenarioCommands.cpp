@@ -2,10 +2,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Comparison.h"
-#include "app/PlayerClick.h"
-#include "app/ScenarioDriver.h"
-#include "app/ValueText.h"
+#include "app/scenario/Comparison.h"
+#include "app/scenario/PlayerClick.h"
+#include "app/scenario/ScenarioDriver.h"
+#include "app/scenario/ValueText.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"

@@ -1,11 +1,11 @@
-#include "app/ValueText.h"
+#include "app/scenario/ValueText.h"
 
 #include <cmath>
 #include <typeindex>
 
 #include <fmt/format.h>
 
-#include "app/PseudoFields.h"
+#include "app/scenario/PseudoFields.h"
 #include "engine/GameObject.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioClip.h"

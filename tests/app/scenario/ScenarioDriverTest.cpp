@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Probe.h"
 #include "app/Registration.h"
-#include "app/ScenarioDriver.h"
+#include "app/scenario/Probe.h"
+#include "app/scenario/ScenarioDriver.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimatorController.h"

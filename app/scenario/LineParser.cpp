@@ -1,4 +1,4 @@
-#include "app/LineParser.h"
+#include "app/scenario/LineParser.h"
 
 #include <utility>
 

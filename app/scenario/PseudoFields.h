@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Evaluation.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/Evaluation.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 

@@ -1,8 +1,8 @@
-#include "app/Comparison.h"
+#include "app/scenario/Comparison.h"
 
 #include <cmath>
 
-#include "app/ValueText.h"
+#include "app/scenario/ValueText.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 

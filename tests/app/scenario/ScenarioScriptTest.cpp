@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioScript.h"
 
 namespace app {
 namespace {

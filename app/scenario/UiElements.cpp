@@ -1,4 +1,4 @@
-#include "app/UiElements.h"
+#include "app/scenario/UiElements.h"
 
 #include <algorithm>
 

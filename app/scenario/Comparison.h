@@ -7,8 +7,8 @@
 // (rotations and their components) compare within 0.01 degree modulo 360. Ordering operators take
 // numbers. Called by the scenario driver's commands.
 
-#include "app/Evaluation.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/Evaluation.h"
+#include "app/scenario/ScenarioScript.h"
 
 namespace app {
 

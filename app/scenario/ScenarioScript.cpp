@@ -1,4 +1,4 @@
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioScript.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "app/LineParser.h"
+#include "app/scenario/LineParser.h"
 
 namespace app {
 
