@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/scenario/PlayerClick.h"
 #include "engine/Random.h"
+#include "engine/ui/PlayerClick.h"
 #include "platform/ads/AdvertSdk.h"
 
 namespace app {

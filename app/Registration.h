@@ -6,14 +6,7 @@
 
 namespace app {
 
-class ScenarioServices;
-
 /// Registers the engine's, the platform's, the game's and the driver's classes.
 void registerAllTypes();
-
-/// Adds the handlers of the simulated services (adverts, purchases, clock, platform, build flags,
-/// random numbers) that scripts drive; commands without a handler answer "not available in this
-/// build".
-void registerScenarioServices(ScenarioServices& services);
 
 }  // namespace app

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/Registration.h"
-#include "app/ScenarioDriver.h"
+#include "app/scenario/ScenarioDriver.h"
 #include "app/window/WindowApp.h"
 #include "bench/BenchWindow.h"
 #include "engine/Runtime.h"

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "core/Interstitial.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
 #include "platform/purchasing/PurchaseConfiguration.h"
 #include "platform/purchasing/Purchasing.h"
-#include "play/Interstitial.h"
 
 namespace game {
 

@@ -29,11 +29,6 @@ class AdsManager : public engine::Behaviour {
   AdsManager();
   /// Copies the configuration, not the pending requests or the store wiring.
   AdsManager(const AdsManager& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<AdsManager>(*this);
-  }
-
   /// The live service, published when its object is created.
   static inline engine::Handle<AdsManager> Instance;
   /// The purchase service's store controller; empty until the store reports it is initialised.

@@ -25,11 +25,6 @@ class GameConfiguration : public Singleton<GameConfiguration> {
   GameConfiguration() = default;
   /// Copies configuration (there is none beyond the base).
   GameConfiguration(const GameConfiguration& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<GameConfiguration>(*this);
-  }
-
   // --- entry names (without the prefix) ---
   /// Declared; nothing reads or writes it.
   static inline std::string gameSelectedlevel = "levelSlctd";

@@ -23,18 +23,6 @@ constexpr const char* kRateUsText = " Share your valuable feedback with us ?";
 
 }  // namespace
 
-MainMenuPopUp::MainMenuPopUp(const MainMenuPopUp& other)
-    : engine::Behaviour(other),
-      headingText(other.headingText),
-      instructionText(other.instructionText),
-      positiveButton(other.positiveButton),
-      negativeButton(other.negativeButton),
-      Dialog(other.Dialog),
-      ScoreText(other.ScoreText),
-      privacyPolicyUrl(other.privacyPolicyUrl),
-      developerPageUrl(other.developerPageUrl),
-      rateUsUrl(other.rateUsUrl) {}
-
 void MainMenuPopUp::onFirstFrame() {
   if (!Dialog)
     logMissing("Dialog", "closing the dialog at start-up");
@@ -161,10 +149,11 @@ engine::Action MainMenuPopUp::closer() {
 
 void MainMenuPopUp::wireNegative(engine::Action onClick) {
   if (!negativeButton) return;
-  if (engine::Button* old = negativeWiredOn_.get()) old->removeListener(negativeListener_);
+  if (engine::Button* old = run_->negativeWiredOn.get())
+    old->removeListener(run_->negativeListener);
   engine::Action close = closer();
-  negativeWiredOn_ = negativeButton;
-  negativeListener_ =
+  run_->negativeWiredOn = negativeButton;
+  run_->negativeListener =
       negativeButton->addListener([close = std::move(close), onClick = std::move(onClick)] {
         close();
         if (onClick) onClick();

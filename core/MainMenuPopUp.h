@@ -10,6 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
@@ -27,12 +28,7 @@ class MainMenuPopUp : public engine::Behaviour {
   /// A dialog whose references content sets.
   MainMenuPopUp() = default;
   /// Copies the references and links, not the wiring this dialog added to its buttons.
-  MainMenuPopUp(const MainMenuPopUp& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<MainMenuPopUp>(*this);
-  }
-
+  MainMenuPopUp(const MainMenuPopUp& other) = default;
   /// The live dialog; a second one removes itself on its first frame.
   static inline engine::Handle<MainMenuPopUp> instance;
 
@@ -97,8 +93,12 @@ class MainMenuPopUp : public engine::Behaviour {
   void logMissing(const char* field, const char* step) const;
 
   /// The button and id of the one listener this dialog keeps on the negative button.
-  engine::Handle<engine::Button> negativeWiredOn_;
-  engine::Button::ListenerId negativeListener_ = 0;
+  /// The listener wired on the negative button; a copy has wired none.
+  struct Running {
+    engine::Handle<engine::Button> negativeWiredOn;
+    engine::Button::ListenerId negativeListener = 0;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace game

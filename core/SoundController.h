@@ -20,10 +20,6 @@ class SoundController : public engine::Behaviour {
   SoundController() = default;
   /// Copies configuration (there is none).
   SoundController(const SoundController& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<SoundController>(*this);
-  }
 
  protected:
   /// Music entry 0: audio source enabled; anything else: disabled.

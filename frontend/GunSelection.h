@@ -42,11 +42,6 @@ class GunSelection : public engine::Behaviour {
   GunSelection() = default;
   /// Copies the chosen mode and the references.
   GunSelection(const GunSelection& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<GunSelection>(*this);
-  }
-
   /// The published mode panel (the last one shown); empty once its object is gone.
   static inline engine::Handle<GunSelection> instance;
 

@@ -32,11 +32,6 @@ class LevelSelection : public engine::Behaviour {
   LevelSelection() = default;
   /// Copies the references and texts.
   LevelSelection(const LevelSelection& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<LevelSelection>(*this);
-  }
-
   /// One button per level in level order (index 0 is level 1), each with a "_lock" child.
   std::vector<engine::Handle<engine::Button>> Levels;
   /// Objective text per level (index 0 is level 1).

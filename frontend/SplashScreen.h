@@ -20,10 +20,6 @@ class SplashScreen : public engine::Behaviour {
   SplashScreen() = default;
   /// Copies configuration (there is none).
   SplashScreen(const SplashScreen& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<SplashScreen>(*this);
-  }
 
  protected:
   /// Starts the wait for the main menu.

@@ -24,11 +24,6 @@ class CarDelievry : public engine::Behaviour {
   CarDelievry() = default;
   /// Copies the references.
   CarDelievry(const CarDelievry& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<CarDelievry>(*this);
-  }
-
   /// The player's character root (the robot on foot).
   engine::Handle<engine::GameObject> CharacterList;
   /// The on-foot camera.

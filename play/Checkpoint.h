@@ -23,11 +23,6 @@ class Checkpoint : public engine::Behaviour {
   Checkpoint() = default;
   /// A copy starts without subscribers: they subscribe at run time.
   Checkpoint(const Checkpoint& other) : engine::Behaviour(other) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Checkpoint>(*this);
-  }
-
   /// Subscribers, run in order when the player enters.
   std::vector<engine::Action> CheckpointActivated;
 

@@ -21,10 +21,6 @@ class CheckpointComplete : public engine::Behaviour {
   CheckpointComplete() = default;
   /// Copies the behaviour's enabled flag.
   CheckpointComplete(const CheckpointComplete& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<CheckpointComplete>(*this);
-  }
 
  protected:
   /// A "Player" collider: `GameManager::instance->LevelComplete()`.

@@ -44,11 +44,6 @@ class DamageManager : public engine::Behaviour {
         Effect(other.Effect),
         hitSound(other.hitSound),
         audioSource(other.audioSource) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<DamageManager>(*this);
-  }
-
   /// The enemy whose `DamageManager` started most recently.
   static inline engine::Handle<DamageManager> _instance;
 

@@ -35,11 +35,6 @@ class Destination : public engine::Behaviour {
   Destination() = default;
   /// Copies the references.
   Destination(const Destination& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Destination>(*this);
-  }
-
   /// The car camera.
   engine::Handle<engine::GameObject> drvcam;
   /// The car rig used for the delivery drive.

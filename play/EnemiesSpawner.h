@@ -27,11 +27,6 @@ class EnemiesSpawner : public engine::Behaviour {
   EnemiesSpawner() = default;
   /// Copies the templates and spawn points.
   EnemiesSpawner(const EnemiesSpawner& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<EnemiesSpawner>(*this);
-  }
-
   /// The spawner of the scene; set on its first frame.
   static inline engine::Handle<EnemiesSpawner> instance;
 

@@ -25,11 +25,6 @@ class EnemyDestroyer : public engine::Behaviour {
   EnemyDestroyer() = default;
   /// Copies the sound, not the audio source found.
   EnemyDestroyer(const EnemyDestroyer& other) : engine::Behaviour(other), impact(other.impact) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<EnemyDestroyer>(*this);
-  }
-
   /// Played once on every kill.
   engine::Handle<engine::AudioClip> impact;
   /// The audio source on this object, found on its first frame.

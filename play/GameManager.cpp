@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "frontend/GunSelection.h"
 #include "platform/car/CarController.h"
-#include "play/Interstitial.h"
 #include "play/LevelManager.h"
 #include "play/ScoreManager.h"
 
@@ -33,31 +33,6 @@ std::string formatTime(int minutes, int seconds) {
 }
 
 }  // namespace
-
-GameManager::GameManager(const GameManager& other)
-    : engine::Behaviour(other),
-      dailPause(other.dailPause),
-      dailGamePlay(other.dailGamePlay),
-      dailGameOver(other.dailGameOver),
-      dialLevelComplete(other.dialLevelComplete),
-      pnWait(other.pnWait),
-      pnSetting(other.pnSetting),
-      nextBtn(other.nextBtn),
-      msnPanel(other.msnPanel),
-      gameMsgs(other.gameMsgs),
-      conditiontext(other.conditiontext),
-      currentHealth(other.currentHealth),
-      totalHealth(other.totalHealth),
-      Msg(other.Msg),
-      horn(other.horn),
-      siren(other.siren),
-      _audiosrc(other._audiosrc),
-      bsore(other.bsore),
-      isLC(other.isLC),
-      Minutes(other.Minutes),
-      Seconds(other.Seconds),
-      m_text(other.m_text),
-      m_leftTime(other.m_leftTime) {}
 
 // ---------------------------------------------------------------- level start and timer
 
@@ -114,8 +89,8 @@ float* GameManager::leftTimeOfLevel() {
   const int level = Preferences::Instance().getLevel();
   if (level >= 1 && static_cast<std::size_t>(level) <= m_leftTime.size())
     return &m_leftTime[static_cast<std::size_t>(level - 1)];
-  if (levelWithoutTimeLogged_ != level) {
-    levelWithoutTimeLogged_ = level;
+  if (run_->levelWithoutTimeLogged != level) {
+    run_->levelWithoutTimeLogged = level;
     engine::log("GameManager: 'm_leftTime' has no entry for level " + std::to_string(level) +
                 " (it has " + std::to_string(m_leftTime.size()) +
                 "); the level timer does not run");
@@ -324,9 +299,7 @@ void GameManager::setText(const engine::Handle<engine::Text>& text, std::string_
 }
 
 void GameManager::logMissing(const char* field) {
-  if (!missingLogged_.insert(field).second) return;
-  engine::log(std::string("GameManager: '") + field + "' is not set; the step that uses it is " +
-              "skipped");
+  steps_.logNotSet(field);
 }
 
 // ---------------------------------------------------------------- registration

@@ -8,13 +8,14 @@
 // operations. Content sets the references and the per-level tables `Msg` and `m_leftTime`.
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/audio/AudioClip.h"
@@ -40,12 +41,7 @@ class GameManager : public engine::Behaviour {
   /// A manager whose references content sets.
   GameManager() = default;
   /// Copies the configuration and the level state fields, not the logging state.
-  GameManager(const GameManager& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<GameManager>(*this);
-  }
-
+  GameManager(const GameManager& other) = default;
   /// The current scene's manager, published when its object is created.
   static inline engine::Handle<GameManager> instance;
 
@@ -169,8 +165,12 @@ class GameManager : public engine::Behaviour {
   /// Logs, once per field, that a reference is not set.
   void logMissing(const char* field);
 
-  std::set<std::string> missingLogged_;
-  int levelWithoutTimeLogged_ = -1;
+  /// What has been logged once; a copy logs afresh.
+  struct Running {
+    int levelWithoutTimeLogged = -1;
+  };
+  engine::NotCopied<Running> run_;
+  SceneSteps steps_{"GameManager"};
 };
 
 }  // namespace game

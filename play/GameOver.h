@@ -24,11 +24,6 @@ class GameOver : public engine::Behaviour {
   GameOver() = default;
   /// Copies the tags.
   GameOver(const GameOver& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<GameOver>(*this);
-  }
-
   /// Tags that end the game on contact.
   std::vector<std::string> tags;
 

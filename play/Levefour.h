@@ -26,11 +26,6 @@ class Levefour : public engine::Behaviour {
   Levefour() = default;
   /// Copies the camera reference.
   Levefour(const Levefour& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Levefour>(*this);
-  }
-
   /// The scene camera used at the start of level four.
   engine::Handle<engine::GameObject> Maincamera;
 

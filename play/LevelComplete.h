@@ -22,10 +22,6 @@ class LevelComplete : public engine::Behaviour {
   LevelComplete() = default;
   /// Copies the behaviour's enabled flag.
   LevelComplete(const LevelComplete& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<LevelComplete>(*this);
-  }
 
  protected:
   /// A "Player" collider: animator and mesh renderer off, then level complete.

@@ -24,11 +24,6 @@ class LevelManager : public engine::Behaviour {
   LevelManager() = default;
   /// Copies the level list and the testing settings.
   LevelManager(const LevelManager& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<LevelManager>(*this);
-  }
-
   /// Content of level 1, 2, ... at index 0, 1, ...
   std::vector<engine::Handle<engine::GameObject>> Levels;
   /// Testing mode: `TestLevel` is stored as the current level and its content activated.

@@ -32,28 +32,28 @@ const float* storyClock(const GameManager& gm) {
 }  // namespace
 
 void LevelResult::onFirstFrame() {
-  startCash_ = GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey);
+  run_->startCash = GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey);
   const GameManager* gm = GameManager::instance.get();
   const float* clock = gm ? storyClock(*gm) : nullptr;
-  storyTimed_ = clock && *clock > 0;
+  run_->storyTimed = clock && *clock > 0;
 }
 
 void LevelResult::onLateFrame() {
   const engine::GameObject* p = panel.get();
   const bool open = p && p->activeInHierarchy();
-  if (open && !wasOpen_) write();
-  wasOpen_ = open;
+  if (open && !run_->wasOpen) write();
+  run_->wasOpen = open;
 }
 
 int LevelResult::cashEarned() const {
-  return ScoreManager::Score - startCash_;
+  return ScoreManager::Score - run_->startCash;
 }
 
 std::string LevelResult::timeLeft() const {
   switch (static_cast<PlayMode>(GunSelection::getGunIndex())) {
     case PlayMode::Story: {
       GameManager* gm = GameManager::instance.get();
-      if (!storyTimed_ || !gm) return "";
+      if (!run_->storyTimed || !gm) return "";
       return clockText(gm->GetLeftMinutes(), gm->GetLeftSeconds());
     }
     case PlayMode::DeathMatch:
@@ -81,7 +81,7 @@ void LevelResult::setText(const engine::Handle<engine::Text>& text, const std::s
     t->setText(value);
     return;
   }
-  if (missingLogged_.insert(field).second)
+  if (run_->missingLogged.insert(field).second)
     engine::log("LevelResult on '" + gameObject().path() + "': '" + field +
                 "' is not set; that line of the result panel is not shown");
 }

@@ -19,6 +19,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -39,16 +40,7 @@ class LevelResult : public engine::Behaviour {
   /// A read-out whose references content sets.
   LevelResult() = default;
   /// Copies the references, not the level's state.
-  LevelResult(const LevelResult& other)
-      : engine::Behaviour(other),
-        panel(other.panel),
-        cashText(other.cashText),
-        timeText(other.timeText) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<LevelResult>(*this);
-  }
-
+  LevelResult(const LevelResult& other) = default;
   /// The result panel whose opening writes the texts.
   engine::Handle<engine::GameObject> panel;
   /// Shows "Cash earned: N".
@@ -57,7 +49,7 @@ class LevelResult : public engine::Behaviour {
   engine::Handle<engine::Text> timeText;
 
   /// The stored cash balance when the level started.
-  int startCash() const { return startCash_; }
+  int startCash() const { return run_->startCash; }
   /// The cash earned since the level started.
   int cashEarned() const;
   /// The time left on the play mode's clock as "M:SS" (0:00 once it ran out), or "" when the
@@ -75,10 +67,14 @@ class LevelResult : public engine::Behaviour {
   void setText(const engine::Handle<engine::Text>& text, const std::string& value,
                const char* field);
 
-  int startCash_ = 0;
-  bool storyTimed_ = false;
-  bool wasOpen_ = false;
-  std::set<std::string> missingLogged_;
+  /// The level's state; a copy starts without it.
+  struct Running {
+    int startCash = 0;
+    bool storyTimed = false;
+    bool wasOpen = false;
+    std::set<std::string> missingLogged;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace game

@@ -34,11 +34,6 @@ class Loading : public engine::Behaviour {
   /// Copies the scene name and the bar, not a running load.
   Loading(const Loading& other)
       : engine::Behaviour(other), sceneToLoad(other.sceneToLoad), fillImag(other.fillImag) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Loading>(*this);
-  }
-
   /// The scene loaded in the background.
   std::string sceneToLoad = "GamePlay";
   /// The progress bar (its fill amount, 0..1).

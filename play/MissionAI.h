@@ -48,11 +48,6 @@ class MissionAI : public engine::Behaviour {
   MissionAI() = default;
   /// Copies the configuration (counter, references, mission).
   MissionAI(const MissionAI& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<MissionAI>(*this);
-  }
-
   /// The mission of the level in play; set when its object is created.
   static inline engine::Handle<MissionAI> instance;
 

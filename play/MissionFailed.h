@@ -21,10 +21,6 @@ class MissionFailed : public engine::Behaviour {
   MissionFailed() = default;
   /// Copies the behaviour's enabled flag.
   MissionFailed(const MissionFailed& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<MissionFailed>(*this);
-  }
 
  protected:
   /// A "Player" collider: `GameManager::instance->GameOver()`.

@@ -27,11 +27,6 @@ class PlayerDeathHook : public engine::Behaviour {
   PlayerDeathHook() = default;
   /// Copies the display reference; the copy subscribes on its own when created.
   PlayerDeathHook(const PlayerDeathHook& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<PlayerDeathHook>(*this);
-  }
-
   /// The display whose death report ends the level; unset: the one on this hook's own object.
   engine::Handle<platform::ShooterHud> hud;
 

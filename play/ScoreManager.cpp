@@ -16,8 +16,8 @@ void ScoreManager::onFirstFrame() {
 void ScoreManager::onFrame() {
   if (engine::Text* text = scoretext.get()) {
     text->setText(std::to_string(Score));
-  } else if (!textMissingLogged_) {
-    textMissingLogged_ = true;
+  } else if (!run_->textMissingLogged) {
+    run_->textMissingLogged = true;
     engine::log("ScoreManager on '" + gameObject().path() +
                 "': no Text on the object; the cash counter is not shown");
   }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -22,12 +23,7 @@ class ScoreManager : public engine::Behaviour {
   /// A counter that finds its text when it starts.
   ScoreManager() = default;
   /// Copies the text reference, not the logging state.
-  ScoreManager(const ScoreManager& other) : engine::Behaviour(other), scoretext(other.scoretext) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ScoreManager>(*this);
-  }
-
+  ScoreManager(const ScoreManager& other) = default;
   /// The in-play cash counter; keeps its value across scene loads until the next gameplay
   /// scene's counter reloads it from the cash balance.
   static inline int Score = 0;
@@ -41,7 +37,11 @@ class ScoreManager : public engine::Behaviour {
   void onFrame() override;
 
  private:
-  bool textMissingLogged_ = false;
+  /// What has been logged once; a copy logs afresh.
+  struct Running {
+    bool textMissingLogged = false;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace game

@@ -21,10 +21,6 @@ class StuntsFinishing : public engine::Behaviour {
   StuntsFinishing() = default;
   /// Copies the behaviour's enabled flag.
   StuntsFinishing(const StuntsFinishing& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<StuntsFinishing>(*this);
-  }
 
  protected:
   /// A "Player" collider: `GameManager::instance->LevelComplete()`.

@@ -19,10 +19,6 @@ class Waypoint : public engine::Behaviour {
   Waypoint() = default;
   /// Copies the behaviour's enabled flag.
   Waypoint(const Waypoint& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Waypoint>(*this);
-  }
 
  protected:
   /// Disables the renderer on this object, if any.

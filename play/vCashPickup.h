@@ -27,11 +27,6 @@ class vCashPickup : public engine::Behaviour {
   vCashPickup() = default;
   /// Copies the value, the tag and the sound.
   vCashPickup(const vCashPickup& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<vCashPickup>(*this);
-  }
-
   /// Cash added on pickup.
   int Cashvalue = 25;
   /// Tag of the collider that may pick it up.

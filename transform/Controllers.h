@@ -22,11 +22,6 @@ class Controllers : public engine::Behaviour {
   Controllers() = default;
   /// Copies the references.
   Controllers(const Controllers& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Controllers>(*this);
-  }
-
   /// The holder created last; empty once its object is gone.
   static inline engine::Handle<Controllers> _instance;
 

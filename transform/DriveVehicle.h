@@ -8,12 +8,12 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "transform/SceneSteps.h"
 
 namespace game {
 
@@ -26,11 +26,6 @@ class DriveVehicle : public engine::Behaviour {
   DriveVehicle() = default;
   /// Copies the references, not the record of logged problems.
   DriveVehicle(const DriveVehicle& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<DriveVehicle>(*this);
-  }
-
   /// The entry trigger that started last; empty once its object is gone.
   static inline engine::Handle<DriveVehicle> Instance;
 

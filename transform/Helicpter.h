@@ -6,12 +6,12 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "transform/SceneSteps.h"
 
 namespace game {
 
@@ -24,11 +24,6 @@ class Helicpter : public engine::Behaviour {
   Helicpter() = default;
   /// Copies the references, not the record of logged problems.
   Helicpter(const Helicpter& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Helicpter>(*this);
-  }
-
   /// The robot's aiming canvas.
   engine::Handle<engine::GameObject> AimCanvas;
   /// Touch flight controls.

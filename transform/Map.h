@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "transform/SceneSteps.h"
 
 namespace game {
 
@@ -20,8 +20,6 @@ class Map : public engine::Behaviour {
   Map() = default;
   /// A follower for a clone.
   Map(const Map& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override { return std::make_unique<Map>(*this); }
 
  protected:
   /// Sets the minimap's target to this object.

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
-#include "transform/SceneSteps.h"
 
 namespace platform {
 class CarController;
@@ -48,11 +48,6 @@ class SiitingCar : public engine::Behaviour {
   SiitingCar() = default;
   /// Copies the configuration and the form flags, not the clocks' once-only state.
   SiitingCar(const SiitingCar& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<SiitingCar>(*this);
-  }
-
   /// The registered controller; set on its first frame; empty once its object is gone.
   static inline engine::Handle<SiitingCar> instance;
 

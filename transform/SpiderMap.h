@@ -18,10 +18,6 @@ class SpiderMap : public Map {
   SpiderMap() = default;
   /// A follower for a clone.
   SpiderMap(const SpiderMap& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<SpiderMap>(*this);
-  }
 };
 
 }  // namespace game

@@ -19,11 +19,6 @@ class SpiderRun : public engine::Behaviour {
   SpiderRun() = default;
   /// Copies the hold state.
   SpiderRun(const SpiderRun& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<SpiderRun>(*this);
-  }
-
   /// True while the button is held.
   bool isRunning = false;
 

@@ -73,8 +73,8 @@ std::vector<engine::Component*> componentsInOrder(const engine::Runtime& rt, con
   return out;
 }
 
-void* selfOf(engine::Component* c) {
-  return static_cast<void*>(c);
+Expected<Target> read(const engine::FieldInfo& f, void* self) {
+  return Target::of(f.get(self), f.angle);
 }
 
 Expected<Value> arithmetic(char op, const Value& a, const Value& b, const std::string& text) {
@@ -120,10 +120,51 @@ Expected<Value> arithmetic(char op, const Value& a, const Value& b, const std::s
 }  // namespace
 
 bool ClassRef::matches(const engine::Component& component) const {
-  if (part) return part->matches(component);
   if (!info) return false;
   const engine::TypeInfo* t = registry().typeOf(component);
   return t && t->isA(*info);
+}
+
+void* ChainEval::selfOf(engine::Component* c) {
+  return static_cast<void*>(c);
+}
+
+void* ChainEval::selfOf(engine::GameObject* g) {
+  return static_cast<void*>(static_cast<engine::Object*>(g));
+}
+
+const engine::FieldInfo* ChainEval::objectScripted(std::string_view name) {
+  const engine::TypeInfo* t = registry().find(std::type_index(typeid(engine::GameObject)));
+  return t ? t->scripted(name) : nullptr;
+}
+
+bool ChainEval::isKnown(std::string_view name) {
+  return objectScripted(name) || !registry().searchedWith(name).empty();
+}
+
+const char* ChainEval::parameterOperation(const ChainStep& step, bool write) {
+  if (step.name == "tag") return write ? nullptr : "HasTag";
+  if (step.name == "int") return write ? "SetInteger" : "GetInteger";
+  if (step.name == "float") return write ? "SetFloat" : "GetFloat";
+  return write ? "SetBool" : "GetBool";
+}
+
+EvalError ChainEval::scriptedFailure(const engine::Status& s, const Value& v,
+                                     const std::string& where) {
+  std::string reason = where + s.error + (s.valueFollows ? describe(v) : "");
+  return s.unfit ? stateError(std::move(reason)) : scriptError(std::move(reason));
+}
+
+Expected<Target> ChainEval::parameter(engine::Animator& a, const ChainStep& step,
+                                      const std::string& where) const {
+  const engine::TypeInfo* info = registry().typeOf(a);
+  const engine::OperationInfo* op =
+      info ? info->operation(parameterOperation(step, false), 1) : nullptr;
+  if (!op) return scriptError(where + ": the Animator has no parameter operations");
+  Value name(step.param), result;
+  engine::Status s = op->call(selfOf(&a), std::span<const Value>(&name, 1), result);
+  if (!s.ok()) return scriptedFailure(s, name, where);
+  return Target::of(result);
 }
 
 // ---------------------------------------------------------------- classes and targets
@@ -132,8 +173,7 @@ Expected<ClassRef> ChainEval::findClass(std::string_view name) const {
   ClassRef cls;
   cls.name = std::string(name);
   cls.info = registry().find(name);
-  cls.part = PseudoFields::partNamed(name);
-  if (!cls.info && !cls.part) return scriptError("unknown class '" + cls.name + "'");
+  if (!cls.info) return scriptError("unknown class '" + cls.name + "'");
   return cls;
 }
 
@@ -245,7 +285,7 @@ Expected<Value> ChainEval::valueOf(const Target& t, const std::string& text) con
     case Target::Kind::Value:
       return t.value;
     case Target::Kind::Class:
-      if ((t.type && t.type->isComponent) || PseudoFields::partNamed(t.className)) return Value();
+      if (t.type && t.type->isComponent) return Value();
       return scriptError(text + ": " + t.className +
                          " has no instance to compare; name one of its static fields");
     case Target::Kind::Instance:
@@ -309,7 +349,7 @@ Expected<Target> ChainEval::step(const Target& t, const ChainStep& s,
     case ChainStep::Kind::Parameter: {
       auto a = animator(t, where);
       if (!a.ok()) return a.error();
-      return PseudoFields::readParameter(**a, s, where);
+      return parameter(**a, s, where);
     }
   }
   return scriptError("bad step");
@@ -338,15 +378,13 @@ Expected<Target> ChainEval::field(const Target& t, std::string_view name,
   if (t.kind == Target::Kind::Class) {
     const engine::FieldInfo* f = t.type ? t.type->field(name) : nullptr;
     if (f && f->isStatic) return Target::of(f->get(nullptr));
-    const EnginePart* part = PseudoFields::partNamed(t.className);
-    bool instanceField = f || (part && PseudoFields::partHas(*part, name)) ||
-                         ((t.type ? t.type->isComponent : part != nullptr) &&
-                          (PseudoFields::isKnown(name) || name == "enabled"));
+    bool instanceField = f || (t.type && t.type->isComponent &&
+                               (t.type->scripted(name) || isKnown(name) || name == "enabled"));
     if (instanceField) return stateError("no live " + t.className + " (for ." + n + ")");
     return scriptError(t.className + " has no field '" + n + "'");
   }
   if (t.kind == Target::Kind::Instance) {
-    if (const engine::FieldInfo* f = t.type->field(name)) return Target::of(f->get(t.self));
+    if (const engine::FieldInfo* f = t.type->scriptField(name)) return read(*f, t.self);
     return scriptError(t.className + " has no field '" + n + "'");
   }
   const Value& v = t.value;
@@ -357,12 +395,11 @@ Expected<Target> ChainEval::field(const Target& t, std::string_view name,
       if (auto* c = dynamic_cast<engine::Component*>(o)) return componentField(*c, name, where);
       if (auto* g = dynamic_cast<engine::GameObject*>(o))
         return objectField(*g, name, where, nullptr);
-      if (auto found = PseudoFields::readAsset(*o, name)) return *found;
-      // A registered object that is neither a scene object nor a component (a process-wide
-      // object, a background load) reads its registered fields.
+      // A registered object that is neither a scene object nor a component (an asset, a
+      // process-wide object, a background load) reads its scripted and registered fields.
       if (const engine::TypeInfo* info = registry().find(std::type_index(typeid(*o))))
-        if (const engine::FieldInfo* f = info->field(name))
-          return Target::of(f->get(static_cast<void*>(o)));
+        if (const engine::FieldInfo* f = info->scriptField(name))
+          return read(*f, static_cast<void*>(o));
       return scriptError(describe(v) + " has no field '" + n + "'");
     }
     case Kind::Null:
@@ -389,10 +426,8 @@ Expected<Target> ChainEval::field(const Target& t, std::string_view name,
 
 Expected<Target> ChainEval::componentField(engine::Component& c, std::string_view name,
                                            const std::string& where) const {
-  const EnginePart* part = PseudoFields::partOf(c);
-  if (part && PseudoFields::partHas(*part, name)) return PseudoFields::readPart(c, name);
   if (const engine::TypeInfo* info = registry().typeOf(c))
-    if (const engine::FieldInfo* f = info->field(name)) return Target::of(f->get(selfOf(&c)));
+    if (const engine::FieldInfo* f = info->scriptField(name)) return read(*f, selfOf(&c));
   if (name == "enabled")
     if (engine::Behaviour* b = c.asBehaviour()) return Target::of(Value(b->enabled()));
   if (!c.attached()) return stateError(where + " is not attached to an object");
@@ -402,16 +437,13 @@ Expected<Target> ChainEval::componentField(engine::Component& c, std::string_vie
 Expected<Target> ChainEval::objectField(engine::GameObject& g, std::string_view name,
                                         const std::string& where,
                                         const engine::Component* via) const {
-  if (PseudoFields::isObjectField(name)) return PseudoFields::readObject(g, name);
-  for (const EnginePart& part : PseudoFields::parts()) {
-    if (!part.searched || !PseudoFields::partHas(part, name)) continue;
-    for (const auto& c : g.components())
-      if (part.matches(*c)) return PseudoFields::readPart(*c, name);
-  }
+  if (const engine::FieldInfo* f = objectScripted(name)) return read(*f, selfOf(&g));
+  if (engine::Component* c = registry().searchedComponent(g, name))
+    return read(*registry().typeOf(*c)->scripted(name), selfOf(c));
   std::string n(name);
-  if (PseudoFields::isKnown(name))
+  if (isKnown(name))
     return stateError((where == g.path() ? where : where + " (" + g.path() + ")") + " has no " +
-                      PseudoFields::partsWith(name) + " with ." + n);
+                      registry().searchedWith(name) + " with ." + n);
   if (via) return scriptError(typeName(*via) + " has no field '" + n + "'");
   std::string what =
       where == g.path() ? "the object " + where : where + " is the object " + g.path() + ", which";

@@ -1,15 +1,17 @@
 #pragma once
 // Evaluates the chains and values of scenario scripts against the running game: finds targets
 // (`Type`, `Type#N`, `Type@/Path`, `/Path`, `$NAME`), walks fields, elements, children and
-// components, reads and writes registered fields and pseudo-fields, calls registered operations
+// components, reads and writes registered and scripted fields, calls registered operations
 // and subscribes to registered events, and computes arithmetic. Used by `ScenarioDriver` for
 // every command; it never runs frames. Reads are in ChainEval.cpp; writes, operations, events
 // and actions in ChainEvalWrites.cpp.
 //
 // Chosen details:
-//  - A registered field of a game class wins over a pseudo-field of the same name; on engine
-//    parts (Text, Image, ...) the pseudo-fields win, so they read the same whatever the engine
-//    registers. Reading never changes the game (a renderer's `material` shows what it draws and
+//  - Every name goes to the type registry: a class's scripted fields (see
+//    `TypeInfo::scriptFields`: the state as a tester names it, assets by name, rotations in
+//    degrees) win over its registered fields of the same name. A name a scene object lacks is
+//    looked up on its components of the classes searched from their object, in their rank
+//    order. Reading never changes the game (a renderer's `material` shows what it draws and
 //    makes no copy).
 //  - A class without a live instance still reaches its static fields and operations; as a
 //    value it reads as null, so `expect GameManager == null` says there is none.
@@ -22,24 +24,22 @@
 #include <string_view>
 
 #include "app/scenario/Evaluation.h"
-#include "app/scenario/PseudoFields.h"
 #include "app/scenario/ScenarioScript.h"
 #include "engine/Runtime.h"
+#include "engine/animation/Animator.h"
 
 namespace app {
 
-/// A class named in a script: a registered class, an engine part, or both.
+/// A class named in a script: a registered class.
 struct ClassRef {
   /// The name as written.
   std::string name;
-  /// The registered class, or null.
+  /// The registered class.
   const engine::TypeInfo* info = nullptr;
-  /// The engine part, or null.
-  const EnginePart* part = nullptr;
   /// True when `component` is of this class (derived classes included).
   bool matches(const engine::Component& component) const;
-  /// True for component classes (behaviours and engine parts).
-  bool isComponent() const { return part || (info && info->isComponent); }
+  /// True for component classes (behaviours and engine components).
+  bool isComponent() const { return info && info->isComponent; }
 };
 
 /// The variables of a running script, by name.
@@ -91,6 +91,23 @@ class ChainEval {
     std::string className;
   };
 
+  /// How the registry's accessors take a component or a scene object.
+  static void* selfOf(engine::Component* c);
+  static void* selfOf(engine::GameObject* g);
+  /// A scripted field of scene objects themselves, or null.
+  static const engine::FieldInfo* objectScripted(std::string_view name);
+  /// True when scene objects or some class searched from its object have that scripted field.
+  static bool isKnown(std::string_view name);
+  /// The Animator operation a parameter step reads (or writes) through; null for none.
+  static const char* parameterOperation(const ChainStep& step, bool write);
+  /// A scripted field's or operation's failure, named after `where`.
+  static EvalError scriptedFailure(const engine::Status& s, const engine::Value& v,
+                                   const std::string& where);
+  /// Writes a registered or scripted field, with the checks and messages of its kind.
+  static std::optional<EvalError> setRegistered(const engine::FieldInfo& f, void* self,
+                                                const engine::Value& v, const std::string& where);
+  Expected<Target> parameter(engine::Animator& animator, const ChainStep& step,
+                             const std::string& where) const;
   Expected<Target> start(const Chain& chain) const;
   Expected<Target> step(const Target& target, const ChainStep& step,
                         const std::string& where) const;

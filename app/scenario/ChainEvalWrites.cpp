@@ -4,6 +4,7 @@
 #include "app/scenario/ChainEval.h"
 #include "app/scenario/ValueText.h"
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace app {
 
@@ -16,19 +17,18 @@ engine::TypeRegistry& registry() {
   return engine::TypeRegistry::get();
 }
 
-void* selfOf(engine::Component* c) {
-  return static_cast<void*>(c);
-}
+}  // namespace
 
-std::optional<EvalError> setRegistered(const engine::FieldInfo& f, void* self, const Value& v,
-                                       const std::string& where) {
+std::optional<EvalError> ChainEval::setRegistered(const engine::FieldInfo& f, void* self,
+                                                  const Value& v, const std::string& where) {
   if (f.readOnly) return scriptError(where + " is read-only");
   engine::Status s = f.set(self, v);
-  if (!s.ok()) return scriptError("bad value for " + where + ": " + s.error);
-  return std::nullopt;
+  if (s.ok()) return std::nullopt;
+  if (f.scripted) return scriptedFailure(s, v, where);
+  return scriptError("bad value for " + where + ": " + s.error);
 }
 
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------- writes
 
@@ -47,7 +47,15 @@ std::optional<EvalError> ChainEval::write(const Chain& ch, const Value& v) const
     if (!holder.ok()) return holder.error();
     auto a = animator(*holder, where);
     if (!a.ok()) return a.error();
-    return PseudoFields::writeParameter(**a, last, v, where);
+    const char* opName = parameterOperation(last, true);
+    const engine::TypeInfo* info = registry().typeOf(**a);
+    const engine::OperationInfo* op = opName && info ? info->operation(opName, 2) : nullptr;
+    if (!op) return scriptError(where + " is read-only");
+    Value args[2] = {Value(last.param), v};
+    Value result;
+    engine::Status s = op->call(selfOf(*a), args, result);
+    if (!s.ok()) return scriptedFailure(s, v, where);
+    return std::nullopt;
   }
   if (last.kind != ChainStep::Kind::Index || n < 2 ||
       ch.steps[n - 2].kind != ChainStep::Kind::Field)
@@ -77,11 +85,11 @@ std::optional<EvalError> ChainEval::writeField(const Target& t, std::string_view
   if (t.kind == Target::Kind::Class) {
     const engine::FieldInfo* f = t.type ? t.type->field(name) : nullptr;
     if (f && f->isStatic) return setRegistered(*f, nullptr, v, where);
-    if (f || PseudoFields::isKnown(name)) return stateError("no live " + t.className);
+    if (f || isKnown(name)) return stateError("no live " + t.className);
     return scriptError(t.className + " has no field '" + n + "'");
   }
   if (t.kind == Target::Kind::Instance) {
-    if (const engine::FieldInfo* f = t.type->field(name))
+    if (const engine::FieldInfo* f = t.type->scriptField(name))
       return setRegistered(*f, t.self, v, where);
     return scriptError(t.className + " has no field '" + n + "'");
   }
@@ -92,7 +100,10 @@ std::optional<EvalError> ChainEval::writeField(const Target& t, std::string_view
       return writeComponentField(*c, name, v, where);
     if (auto* g = dynamic_cast<engine::GameObject*>(o))
       return writeObjectField(*g, name, v, where, nullptr);
-    if (PseudoFields::assetWritable(*o, name)) return PseudoFields::writeAsset(*o, name, v, where);
+    // Assets take only their writable scripted fields (a material's texture by name).
+    if (const engine::TypeInfo* info = registry().find(std::type_index(typeid(*o))))
+      if (const engine::FieldInfo* f = info->scripted(name); f && !f->readOnly)
+        return setRegistered(*f, static_cast<void*>(o), v, where);
     return scriptError(where + " cannot be set");
   }
   return scriptError(where +
@@ -103,12 +114,17 @@ std::optional<EvalError> ChainEval::writeField(const Target& t, std::string_view
 std::optional<EvalError> ChainEval::writeComponentField(engine::Component& c, std::string_view name,
                                                         const Value& v,
                                                         const std::string& where) const {
-  const EnginePart* part = PseudoFields::partOf(c);
-  if (part && PseudoFields::partHas(*part, name)) return PseudoFields::writePart(c, name, v, where);
   if (const engine::TypeInfo* info = registry().typeOf(c))
-    if (const engine::FieldInfo* f = info->field(name))
+    if (const engine::FieldInfo* f = info->scriptField(name))
       return setRegistered(*f, selfOf(&c), v, where);
-  if (name == "enabled" && c.asBehaviour()) return PseudoFields::writePart(c, name, v, where);
+  // A behaviour whose registration names no base still has its own `enabled`.
+  if (engine::Behaviour* b = c.asBehaviour(); b && name == "enabled") {
+    bool on = false;
+    engine::Status s = engine::ScriptArgs::toBool(v, on);
+    if (!s.ok()) return scriptedFailure(s, v, where);
+    b->setEnabled(on);
+    return std::nullopt;
+  }
   if (!c.attached()) return stateError(where + ": the component is not attached to an object");
   return writeObjectField(c.gameObject(), name, v, where, &c);
 }
@@ -116,16 +132,14 @@ std::optional<EvalError> ChainEval::writeComponentField(engine::Component& c, st
 std::optional<EvalError> ChainEval::writeObjectField(engine::GameObject& g, std::string_view name,
                                                      const Value& v, const std::string& where,
                                                      const engine::Component* via) const {
-  if (PseudoFields::isObjectField(name)) return PseudoFields::writeObject(g, name, v, where);
-  for (const EnginePart& part : PseudoFields::parts()) {
-    if (!part.searched || !PseudoFields::partHas(part, name)) continue;
-    for (const auto& c : g.components())
-      if (part.matches(*c)) return PseudoFields::writePart(*c, name, v, where);
-  }
+  if (const engine::FieldInfo* f = objectScripted(name))
+    return setRegistered(*f, selfOf(&g), v, where);
+  if (engine::Component* c = registry().searchedComponent(g, name))
+    return setRegistered(*registry().typeOf(*c)->scripted(name), selfOf(c), v, where);
   std::string n(name);
-  if (PseudoFields::isKnown(name))
+  if (isKnown(name))
     return stateError((where == g.path() ? where : where + " (" + g.path() + ")") + " has no " +
-                      PseudoFields::partsWith(name) + " with ." + n);
+                      registry().searchedWith(name) + " with ." + n);
   if (via) return scriptError(typeName(*via) + " has no field '" + n + "'");
   return scriptError(where + ": the object " + g.path() + " has no field '" + n +
                      "' (fields of behaviours are set through the behaviour)");

@@ -1,7 +1,7 @@
 #pragma once
 // The small types the scenario driver's evaluation passes around: what a chain has reached
 // (`Target`), why an evaluation failed (`EvalError`), and a value-or-error (`Expected`). Used by
-// `ChainEval`, `PseudoFields`, `Comparison` and the driver's commands.
+// `ChainEval`, `Comparison` and the driver's commands.
 
 #include <optional>
 #include <string>
@@ -76,7 +76,7 @@ struct Target {
   Kind kind = Kind::Value;
   /// Value: the value.
   engine::Value value;
-  /// Instance and Class: the registered class (null for an engine part without one).
+  /// Instance and Class: the registered class.
   const engine::TypeInfo* type = nullptr;
   /// Instance: the object, as the registry's accessors take it.
   void* self = nullptr;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/scenario/Comparison.h"
-#include "app/scenario/PlayerClick.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "app/scenario/ValueText.h"
 #include "engine/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/PhysicsDispatch.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PlayerClick.h"
 
 namespace app {
 

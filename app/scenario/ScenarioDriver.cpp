@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/Registration.h"
 #include "app/scenario/Probe.h"
 #include "app/scenario/ValueText.h"
 #include "engine/Log.h"

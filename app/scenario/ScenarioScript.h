@@ -31,7 +31,7 @@ struct Expr;
 /// One step of a chain after its target.
 struct ChainStep {
   enum class Kind {
-    /// `.name`: a registered field or a pseudo-field.
+    /// `.name`: a registered field (script fields included).
     Field,
     /// `[expr]`: an element of an array.
     Index,

@@ -41,4 +41,9 @@ class ScenarioServices {
   std::map<std::string, Handler, std::less<>> handlers_;
 };
 
+/// Adds the handlers of the simulated services (adverts, purchases, clock, platform, build flags,
+/// random numbers) that scripts drive; commands without a handler answer "not available in this
+/// build".
+void registerScenarioServices(ScenarioServices& services);
+
 }  // namespace app

@@ -5,14 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "app/scenario/PseudoFields.h"
 #include "engine/GameObject.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 
 namespace app {
 
@@ -24,7 +18,6 @@ std::string describeFloat(float f) {
 
 std::string typeName(const engine::Component& component) {
   if (const engine::TypeInfo* t = engine::TypeRegistry::get().typeOf(component)) return t->name;
-  if (const EnginePart* p = PseudoFields::partOf(component)) return std::string(p->name);
   return "component";
 }
 
@@ -33,11 +26,6 @@ std::string typeName(const engine::Object& object) {
   if (dynamic_cast<const engine::GameObject*>(&object)) return "GameObject";
   if (const engine::TypeInfo* t = engine::TypeRegistry::get().find(std::type_index(typeid(object))))
     return t->name;
-  if (dynamic_cast<const engine::Material*>(&object)) return "Material";
-  if (dynamic_cast<const engine::Texture*>(&object)) return "Texture";
-  if (dynamic_cast<const engine::Sprite*>(&object)) return "Sprite";
-  if (dynamic_cast<const engine::AudioClip*>(&object)) return "AudioClip";
-  if (dynamic_cast<const engine::AnimatorController*>(&object)) return "AnimatorController";
   return "object";
 }
 

@@ -12,9 +12,9 @@ namespace app {
 
 /// A value as messages write it.
 std::string describe(const engine::Value& value);
-/// The class name of a component: registered name, engine part name, or "component".
+/// The class name of a component: its registered name, or "component".
 std::string typeName(const engine::Component& component);
-/// The class name of an asset or other object: registered name, engine asset name, or "object".
+/// The class name of an asset or other object: its registered name, or "object".
 std::string typeName(const engine::Object& object);
 /// A float as messages write it: shortest form, with ".0" when it is whole.
 std::string describeFloat(float f);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/scenario/PlayerClick.h"
 #include "engine/Runtime.h"
+#include "engine/ui/PlayerClick.h"
 
 namespace app {
 

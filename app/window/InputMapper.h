@@ -34,13 +34,13 @@
 
 #include <SDL.h>
 
-#include "app/scenario/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiElements.h"
 
 namespace engine {
 class Runtime;

@@ -8,9 +8,9 @@
 // than wide; value 0 at the left or top). Layout is the content's: no ImGui windows are used. The
 // window app calls `draw` once per frame.
 
-#include "app/scenario/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "engine/Math.h"
+#include "engine/ui/UiElements.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario/UiElements.h"
 #include "app/window/AdvertOverlay.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/HudOverlay.h"
@@ -32,6 +31,7 @@
 #include "app/window/SceneRenderer.h"
 #include "app/window/SdlAudioOutput.h"
 #include "app/window/UiRenderer.h"
+#include "engine/ui/UiElements.h"
 
 struct SDL_Window;
 struct ImFont;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -279,12 +280,95 @@ void Animator::takeTransition(const AnimatorTransition& t) {
   }
 }
 
+namespace {
+
+/// The parameter `name` names, checked against the controller for kind `kind` ("int", "float",
+/// or "bool", which triggers fit too).
+Status checkedParameter(const Animator& a, const Value& name, std::string_view kind,
+                        std::string& out) {
+  Status s = ScriptArgs::toText(name, out);
+  if (!s.ok()) return s;
+  const AnimatorController* controller = a.controller();
+  if (!controller) return ScriptArgs::unfit(" has no controller");
+  for (const AnimatorParameter& p : controller->parameters()) {
+    if (p.name != out) continue;
+    using K = AnimatorParamKind;
+    bool fits = kind == "int"     ? p.kind == K::Int
+                : kind == "float" ? p.kind == K::Float
+                                  : p.kind == K::Bool || p.kind == K::Trigger;
+    if (!fits)
+      return ScriptArgs::unfit(": parameter '" + p.name + "' is " + std::string(toString(p.kind)) +
+                               ", not " + std::string(kind));
+    return {};
+  }
+  return ScriptArgs::unfit(" has no parameter '" + out + "'");
+}
+
+Status readParameter(const Animator& a, const Value& name, std::string_view kind, Value& result) {
+  std::string n;
+  Status s = checkedParameter(a, name, kind, n);
+  if (!s.ok()) return s;
+  if (kind == "int")
+    result = Value(a.getInteger(n));
+  else if (kind == "float")
+    result = Value(a.getFloat(n));
+  else
+    result = Value(a.getBool(n));
+  return {};
+}
+
+}  // namespace
+
 void Animator::registerType(TypeBuilder<Animator>& t) {
   t.base<Behaviour>();
   t.property("controller", &Animator::controller, &Animator::setController);
   t.property("speed", &Animator::speed, &Animator::setSpeed);
   t.operation("SetTrigger", &Animator::setTrigger);
   t.operation("Play", &Animator::play);
+  // What scenario scripts see: the state of layer 0, and the parameters through checked
+  // operations (`int:NAME`, `float:NAME`, `bool:NAME`, `tag:NAME` steps call them).
+  t.searchedFromObject(7);
+  t.scriptedEnabled();
+  t.scripted("state", [](Animator& a) { return Value(a.currentStateName(0)); });
+  t.scriptOperation("HasTag", 1, [](Animator& a, std::span<const Value> args, Value& result) {
+    std::string tag;
+    Status s = ScriptArgs::toText(args[0], tag);
+    if (s.ok()) result = Value(a.currentStateHasTag(0, tag));
+    return s;
+  });
+  t.scriptOperation("GetInteger", 1, [](Animator& a, std::span<const Value> args, Value& result) {
+    return readParameter(a, args[0], "int", result);
+  });
+  t.scriptOperation("GetFloat", 1, [](Animator& a, std::span<const Value> args, Value& result) {
+    return readParameter(a, args[0], "float", result);
+  });
+  t.scriptOperation("GetBool", 1, [](Animator& a, std::span<const Value> args, Value& result) {
+    return readParameter(a, args[0], "bool", result);
+  });
+  t.scriptOperation("SetInteger", 2, [](Animator& a, std::span<const Value> args, Value&) {
+    std::string name;
+    Status s = checkedParameter(a, args[0], "int", name);
+    int i = 0;
+    if (s.ok()) s = ScriptArgs::toInt(args[1], i);
+    if (s.ok()) a.setInteger(name, i);
+    return s;
+  });
+  t.scriptOperation("SetFloat", 2, [](Animator& a, std::span<const Value> args, Value&) {
+    std::string name;
+    Status s = checkedParameter(a, args[0], "float", name);
+    float f = 0;
+    if (s.ok()) s = ScriptArgs::toFloat(args[1], f);
+    if (s.ok()) a.setFloat(name, f);
+    return s;
+  });
+  t.scriptOperation("SetBool", 2, [](Animator& a, std::span<const Value> args, Value&) {
+    std::string name;
+    Status s = checkedParameter(a, args[0], "bool", name);
+    bool on = false;
+    if (s.ok()) s = ScriptArgs::toBool(args[1], on);
+    if (s.ok()) a.setBool(name, on);
+    return s;
+  });
 }
 
 }  // namespace engine

@@ -41,8 +41,6 @@ class Animator : public Behaviour, private FrameTask {
   Animator(const Animator& other);
   ~Animator() override;
 
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Animator>(*this); }
-
   /// Uses `controller` from now on: parameters take its defaults, layers their default states.
   /// Logs each problem `check()` finds; a faulty controller still plays as far as it can. The
   /// animator only reads it; a controller that goes away leaves the animator idle.

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/reflect/TypeRegistry.h"
 
 #include <cmath>
@@ -7,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -120,6 +124,13 @@ void AudioSource::onDisable() {
   stop();
 }
 
+namespace {
+/// A play count as scripts read it: an int, clamped.
+int clampedCount(std::uint64_t n) {
+  return n > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+}  // namespace
+
 void AudioSource::registerType(TypeBuilder<AudioSource>& t) {
   t.base<Behaviour>();
   t.property("clip", &AudioSource::clip, &AudioSource::setClip);
@@ -134,6 +145,27 @@ void AudioSource::registerType(TypeBuilder<AudioSource>& t) {
   t.readOnly("lastPlayedClip", &AudioSource::lastPlayedClip);
   t.operation("Play", &AudioSource::play);
   t.operation("Stop", &AudioSource::stop);
+  // What scenario scripts see: the counts clamped to an int.
+  t.searchedFromObject(5);
+  t.scriptedEnabled();
+  t.scripted(
+      "volume", [](AudioSource& x) { return Value(x.volume()); },
+      [](AudioSource& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setVolume(f);
+        return s;
+      });
+  t.scripted(
+      "pitch", [](AudioSource& x) { return Value(x.pitch()); },
+      [](AudioSource& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setPitch(f);
+        return s;
+      });
+  t.scripted("plays", [](AudioSource& x) { return Value(clampedCount(x.plays())); });
+  t.scripted("requests", [](AudioSource& x) { return Value(clampedCount(x.requests())); });
 }
 
 }  // namespace engine

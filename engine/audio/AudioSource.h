@@ -59,9 +59,6 @@ class AudioSource : public Behaviour {
   AudioSource(const AudioSource& other);
   /// Tells the output to stop whatever this source still plays.
   ~AudioSource() override;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<AudioSource>(*this); }
-
   /// Installs the process-wide output (null: silent). The caller keeps it alive while installed.
   static void setOutput(AudioOutput* output);
   /// The installed output, or null.

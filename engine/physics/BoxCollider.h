@@ -17,9 +17,6 @@ class BoxCollider final : public Collider {
   BoxCollider() = default;
   /// Copies the shape settings.
   BoxCollider(const BoxCollider& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
-
   /// Always ColliderShape::Box.
   ColliderShape shapeKind() const override { return ColliderShape::Box; }
   /// Full edge lengths before the object's scale.

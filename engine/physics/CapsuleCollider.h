@@ -17,11 +17,6 @@ class CapsuleCollider final : public Collider {
   CapsuleCollider() = default;
   /// Copies the shape settings.
   CapsuleCollider(const CapsuleCollider& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<CapsuleCollider>(*this);
-  }
-
   /// Always ColliderShape::Capsule.
   ColliderShape shapeKind() const override { return ColliderShape::Capsule; }
   /// Radius of the caps and the body before the object's scale.

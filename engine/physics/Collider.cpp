@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/ScriptArgs.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -93,6 +94,8 @@ void Collider::registerType(TypeBuilder<Collider>& t) {
   t.base<Behaviour>();
   t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger);
   t.property("center", &Collider::center, &Collider::setCenter);
+  // What scenario scripts see.
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

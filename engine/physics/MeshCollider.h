@@ -21,11 +21,6 @@ class MeshCollider final : public Collider {
   MeshCollider() = default;
   /// Copies the mesh.
   MeshCollider(const MeshCollider& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<MeshCollider>(*this);
-  }
-
   /// Always ColliderShape::Mesh.
   ColliderShape shapeKind() const override { return ColliderShape::Mesh; }
   /// Vertex positions in the object's frame.

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/ScriptArgs.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -258,6 +259,40 @@ void Rigidbody::registerType(TypeBuilder<Rigidbody>& t) {
   t.operation("addTorque", &Rigidbody::addTorque);
   t.operation("addRelativeTorque", &Rigidbody::addRelativeTorque);
   t.operation("wakeUp", &Rigidbody::wakeUp);
+  // What scenario scripts see.
+  t.searchedFromObject(6);
+  t.scripted(
+      "kinematic", [](Rigidbody& x) { return Value(x.isKinematic()); },
+      [](Rigidbody& x, const Value& v) {
+        bool on = false;
+        Status s = ScriptArgs::toBool(v, on);
+        if (s.ok()) x.setKinematic(on);
+        return s;
+      });
+  t.scripted(
+      "mass", [](Rigidbody& x) { return Value(x.mass()); },
+      [](Rigidbody& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setMass(f);
+        return s;
+      });
+  t.scripted(
+      "velocity", [](Rigidbody& x) { return Value(x.velocity()); },
+      [](Rigidbody& x, const Value& v) {
+        Vec3 vec;
+        Status s = ScriptArgs::toVector(v, vec);
+        if (s.ok()) x.setVelocity(vec);
+        return s;
+      });
+  t.scripted(
+      "angularVelocity", [](Rigidbody& x) { return Value(x.angularVelocity()); },
+      [](Rigidbody& x, const Value& v) {
+        Vec3 vec;
+        Status s = ScriptArgs::toVector(v, vec);
+        if (s.ok()) x.setAngularVelocity(vec);
+        return s;
+      });
 }
 
 }  // namespace engine

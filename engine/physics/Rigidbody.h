@@ -46,9 +46,6 @@ class Rigidbody final : public Behaviour {
   Rigidbody(const Rigidbody& other);
   /// Leaves the world at once if it is still in one.
   ~Rigidbody() override;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Rigidbody>(*this); }
-
   /// Mass in kilograms.
   float mass() const { return mass_; }
   /// Sets the mass; values that are not finite and positive are logged and ignored.

@@ -17,11 +17,6 @@ class SphereCollider final : public Collider {
   SphereCollider() = default;
   /// Copies the shape settings.
   SphereCollider(const SphereCollider& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<SphereCollider>(*this);
-  }
-
   /// Always ColliderShape::Sphere.
   ColliderShape shapeKind() const override { return ColliderShape::Sphere; }
   /// Radius before the object's scale.

@@ -107,6 +107,9 @@ TypeDesc Codec<R, std::enable_if_t<detail::kIsRecord<R>>>::desc() {
 // ---------------------------------------------------------------- builder
 
 /// Fills the TypeInfo of class T; see TypeRegistry.h for an example.
+/// ScriptArgs::toBool, for the builder's own scripted fields.
+Status scriptBool(const Value& v, bool& out);
+
 template <class T>
 class TypeBuilder {
  public:
@@ -282,6 +285,67 @@ class TypeBuilder {
                               add(*cast(self), std::move(a));
                               return Status{};
                             }});
+    return *this;
+  }
+
+  /// A scripted field (see `TypeInfo::scriptFields`): `get` reads it; `set`, when given, writes
+  /// it and reports a failure as text that follows the field's name (see ScriptArgs.h); without
+  /// `set` the field is read-only.
+  TypeBuilder& scripted(std::string name, std::function<Value(T&)> get,
+                        std::function<Status(T&, const Value&)> set = nullptr) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.scripted = true;
+    f.readOnly = !set;
+    f.get = [get = std::move(get)](void* self) { return get(*cast(self)); };
+    if (set)
+      f.set = [set = std::move(set)](void* self, const Value& v) { return set(*cast(self), v); };
+    else
+      f.set = [](void*, const Value&) { return Status::fail(" is read-only"); };
+    info_.scriptFields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// The last scripted field reads Euler angles in degrees.
+  TypeBuilder& angles() {
+    info_.scriptFields.back().angle = true;
+    return *this;
+  }
+
+  /// The behaviour's `enabled` as a scripted field (a bool; "takes a bool, got ..." otherwise).
+  TypeBuilder& scriptedEnabled() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    return scripted(
+        "enabled", [](T& b) { return Value(b.enabled()); },
+        [](T& b, const Value& v) {
+          bool on = false;
+          Status s = scriptBool(v, on);
+          if (s.ok()) b.setEnabled(on);
+          return s;
+        });
+  }
+
+  /// The class is searched from its object at `rank` (see `TypeInfo::searchRank`).
+  TypeBuilder& searchedFromObject(int rank) {
+    info_.searchRank = rank;
+    return *this;
+  }
+
+  /// An operation that converts its own `arity` arguments and reports failures as text that
+  /// follows the caller's name for it (see ScriptArgs.h).
+  TypeBuilder& scriptOperation(std::string name, std::size_t arity,
+                               std::function<Status(T&, std::span<const Value>, Value&)> fn) {
+    OperationInfo op;
+    op.name = std::move(name);
+    op.params.resize(arity);
+    op.call = [fn = std::move(fn), arity, n = op.name](void* self, std::span<const Value> args,
+                                                       Value& result) -> Status {
+      if (args.size() != arity)
+        return Status::fail(": '" + n + "' takes " + std::to_string(arity) + " argument(s), got " +
+                            std::to_string(args.size()));
+      return fn(*cast(self), args, result);
+    };
+    info_.operations.push_back(std::move(op));
     return *this;
   }
 

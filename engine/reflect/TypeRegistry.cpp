@@ -1,5 +1,6 @@
 #include "engine/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -182,6 +183,18 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
   return nullptr;
 }
 
+const FieldInfo* TypeInfo::scripted(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const FieldInfo& f : t->scriptFields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const FieldInfo* TypeInfo::scriptField(std::string_view n) const {
+  if (const FieldInfo* f = scripted(n)) return f;
+  return field(n);
+}
+
 const OperationInfo* TypeInfo::operation(std::string_view n) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (const OperationInfo& o : t->operations)
@@ -258,6 +271,35 @@ Component* TypeRegistry::componentOf(const GameObject& object, const TypeInfo& t
     if (t && t->isA(type)) return c.get();
   }
   return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::searchedFromObject() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_)
+    if (t->searchRank >= 0) out.push_back(t.get());
+  std::stable_sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) {
+    return a->searchRank < b->searchRank;
+  });
+  return out;
+}
+
+Component* TypeRegistry::searchedComponent(const GameObject& object, std::string_view field,
+                                           const TypeInfo** type) const {
+  for (const TypeInfo* t : searchedFromObject()) {
+    if (!t->scripted(field)) continue;
+    if (Component* c = componentOf(object, *t)) {
+      if (type) *type = t;
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+std::string TypeRegistry::searchedWith(std::string_view field) const {
+  std::string out;
+  for (const TypeInfo* t : searchedFromObject())
+    if (t->scripted(field)) out += (out.empty() ? "" : ", ") + t->name;
+  return out;
 }
 
 bool TypeRegistry::deliver(Component& receiver, std::string_view name,

@@ -16,6 +16,11 @@
 //   }
 //   registry.add<GameManager>("GameManager", &GameManager::registerType);
 //
+// Scenario scripts see a class's scripted fields (`t.scripted(...)`, see `TypeInfo::scriptFields`)
+// before its registered fields: the state as a tester names it (a sprite by name, rotations in
+// degrees). A name a scene object lacks is looked up on its components of the classes registered
+// with `t.searchedFromObject(rank)`, lowest rank first.
+//
 // Field types understood (see ValueCodec.h): bool, int, float, std::string, Vec2, Vec3, enums
 // (as int), Handle<T> to objects, components and assets, std::vector of these, registered
 // records (plain structs), and Action (callbacks).
@@ -52,6 +57,12 @@ struct TypeDesc {
 /// Result of a registry access that can fail: empty error means success.
 struct Status {
   std::string error;
+  /// Scripted fields: the failure is the game's state (nothing there to take the value), not the
+  /// value itself.
+  bool unfit = false;
+  /// Scripted fields: the message continues with the offending value, in the caller's notation
+  /// ("takes a bool, got " and then the value).
+  bool valueFollows = false;
   bool ok() const { return error.empty(); }
   static Status fail(std::string why) { return {std::move(why)}; }
 };
@@ -62,6 +73,10 @@ struct FieldInfo {
   TypeDesc type;
   bool isStatic = false;
   bool readOnly = false;
+  /// Reads Euler angles in degrees (scripts compare them modulo 360).
+  bool angle = false;
+  /// A scripted field (see `TypeInfo::scriptFields`): its setter's failures follow its name.
+  bool scripted = false;
   std::function<Value(void* self)> get;
   std::function<Status(void* self, const Value& v)> set;
 };
@@ -103,9 +118,20 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<EventInfo> events;
+  /// The fields scenario scripts see before `fields`: the state as a tester names it (assets by
+  /// name, rotations in Euler degrees, a button's caption). Setters of scripted fields report
+  /// failures as text that follows the field's name ("takes a bool, got ", "is read-only").
+  std::vector<FieldInfo> scriptFields;
+  /// Component classes searched from their object: a scripted field that a scene object lacks is
+  /// looked up on its components of these classes, lowest rank first. -1 when not searched.
+  int searchRank = -1;
 
   /// Looks up by name here, then in the bases.
   const FieldInfo* field(std::string_view name) const;
+  /// A scripted field here or in the bases, or null.
+  const FieldInfo* scripted(std::string_view name) const;
+  /// What a script reads or writes under `name`: a scripted field, else a registered field.
+  const FieldInfo* scriptField(std::string_view name) const;
   const OperationInfo* operation(std::string_view name) const;
   /// An operation may be registered several times under one name with different argument
   /// counts (overloads): the one taking `arity` arguments, else the first of that name (whose
@@ -140,6 +166,14 @@ class TypeRegistry {
 
   /// Finds the component of registered type `type` on an object (first match, derived included).
   static Component* componentOf(const GameObject& object, const TypeInfo& type);
+  /// The classes searched from their object (see `TypeInfo::searchRank`), lowest rank first.
+  std::vector<const TypeInfo*> searchedFromObject() const;
+  /// The first component of `object`, in rank order, whose class has the scripted field `field`
+  /// (with its class in `type`), or null.
+  Component* searchedComponent(const GameObject& object, std::string_view field,
+                               const TypeInfo** type = nullptr) const;
+  /// The searched classes that have the scripted field `field`, for messages ("Text, Image").
+  std::string searchedWith(std::string_view field) const;
 
   /// Wires the runtime's message router and clone copier to this registry.
   void install(class Runtime& runtime) const;

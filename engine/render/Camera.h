@@ -33,9 +33,6 @@ class Camera : public Behaviour {
   Camera(const Camera& other);
   /// Leaves the list of live cameras.
   ~Camera() override;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Camera>(*this); }
-
   /// The live camera that became live last, or null when none is live.
   static Camera* current();
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -96,6 +97,21 @@ void Renderer::registerType(TypeBuilder<Renderer>& t) {
   t.property("shape", &Renderer::shape, &Renderer::setShape);
   t.property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
   t.property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial);
+  // What scenario scripts see: what is drawn (reading never makes own copies).
+  t.searchedFromObject(8);
+  t.scriptedEnabled();
+  t.scripted("material", [](Renderer& x) {
+    std::vector<Material*> drawn = x.drawnMaterials();
+    return drawn.empty() ? Value() : Value(static_cast<Object*>(drawn[0]));
+  });
+  t.scripted("materials", [](Renderer& x) {
+    Value::Array items;
+    for (Material* m : x.drawnMaterials()) items.emplace_back(static_cast<Object*>(m));
+    return Value::array(std::move(items));
+  });
+  t.scripted("kind", [](Renderer& x) {
+    return Value(x.kind() == RendererKind::Skinned ? "skinned" : "mesh");
+  });
 }
 
 }  // namespace engine

@@ -37,9 +37,6 @@ class Renderer : public Behaviour {
   explicit Renderer(RendererKind kind = RendererKind::Mesh) : kind_(kind) {}
   /// Copies kind, shape, enabled flag, shared materials and own copies (as new copies).
   Renderer(const Renderer& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Renderer>(*this); }
-
   /// Mesh or skinned mesh.
   RendererKind kind() const { return kind_; }
   /// Shape name for the front end: "box", "sphere", "cylinder", "capsule" or "plane".
@@ -79,10 +76,6 @@ class MeshRenderer : public Renderer {
  public:
   /// A mesh renderer drawing a box with no materials.
   MeshRenderer() : Renderer(RendererKind::Mesh) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<MeshRenderer>(*this);
-  }
 };
 
 /// A renderer of a skinned (animated) mesh.
@@ -90,10 +83,6 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   /// A skinned mesh renderer drawing a box with no materials.
   SkinnedMeshRenderer() : Renderer(RendererKind::Skinned) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<SkinnedMeshRenderer>(*this);
-  }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -144,6 +145,32 @@ void Button::registerType(TypeBuilder<Button>& t) {
   t.property("interactable", &Button::interactable, &Button::setInteractable);
   t.event(
       "onClick", +[](Button& b, Action a) { b.addListener(std::move(a)); });
+  // What scenario scripts see: the caption's text.
+  t.searchedFromObject(2);
+  t.scripted(
+      "interactable", [](Button& b) { return Value(b.interactable()); },
+      [](Button& b, const Value& v) {
+        bool on = false;
+        Status s = ScriptArgs::toBool(v, on);
+        if (s.ok()) b.setInteractable(on);
+        return s;
+      });
+  t.scripted(
+      "caption",
+      [](Button& b) {
+        Text* caption = b.caption();
+        return caption ? Value(caption->text()) : Value();
+      },
+      [](Button& b, const Value& v) {
+        std::string text;
+        Status s = ScriptArgs::toText(v, text);
+        if (!s.ok()) return s;
+        Text* caption = b.caption();
+        if (!caption) return ScriptArgs::unfit(": the button has no caption text");
+        caption->setText(text);
+        return Status{};
+      });
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

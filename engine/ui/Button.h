@@ -85,9 +85,6 @@ class Button : public Behaviour {
   Handle<AudioClip> clickSound;
   /// Where `clickSound` plays; unset: the nearest audio source on this object or its parents.
   Handle<AudioSource> clickSource;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
-
   /// Whether the player can use the button.
   bool interactable() const { return interactable_; }
   /// Sets whether the player can use the button.

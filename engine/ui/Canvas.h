@@ -26,9 +26,6 @@ class Canvas : public Component {
   explicit Canvas(int sortingOrder) : sortingOrder_(sortingOrder) {}
   /// Copies the order.
   Canvas(const Canvas& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Canvas>(*this); }
-
   /// Where the subtree sorts among the UI layers; higher is on top.
   int sortingOrder() const { return sortingOrder_; }
   /// Sets the order.

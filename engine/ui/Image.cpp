@@ -5,7 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/reflect/ScriptArgs.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -97,6 +101,39 @@ void Image::registerType(TypeBuilder<Image>& t) {
   t.property("sprite", &Image::sprite, &Image::setSprite);
   t.property("raycastTarget", &Image::raycastTarget, &Image::setRaycastTarget);
   t.operation("CrossFadeAlpha", &Image::crossFadeAlpha);
+  // What scenario scripts see: the sprite by name.
+  t.searchedFromObject(1);
+  t.scripted(
+      "alpha", [](Image& x) { return Value(x.alpha()); },
+      [](Image& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setAlpha(f);
+        return s;
+      });
+  t.scripted(
+      "fillAmount", [](Image& x) { return Value(x.fillAmount()); },
+      [](Image& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setFillAmount(f);
+        return s;
+      });
+  t.scripted(
+      "sprite", [](Image& x) { return ScriptArgs::nameOrNull(x.sprite()); },
+      [](Image& x, const Value& v) {
+        std::string name;
+        Status s = ScriptArgs::toNameOrEmpty(v, name);
+        if (!s.ok()) return s;
+        Sprite* sprite = nullptr;
+        if (!name.empty()) {
+          sprite = x.runtime().assets().find<Sprite>(name);
+          if (!sprite) return Status::fail(": no sprite named '" + name + "'");
+        }
+        x.setSprite(sprite);
+        return Status{};
+      });
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

@@ -45,9 +45,6 @@ class Image : public Behaviour, private FrameTask {
   Image(const Image& other);
   /// Stops a running fade (its frame task goes with it).
   ~Image() override;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Image>(*this); }
-
   /// Opacity, 0..1.
   float alpha() const { return alpha_; }
   /// Sets the opacity (clamped to 0..1) and stops a running fade; not a number is logged and

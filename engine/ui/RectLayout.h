@@ -33,9 +33,6 @@ class RectLayout : public Component {
   }
   /// Copies the rectangle.
   RectLayout(const RectLayout& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<RectLayout>(*this); }
-
   /// Top-left corner.
   Vec2 position() const { return position_; }
   /// Sets the top-left corner.

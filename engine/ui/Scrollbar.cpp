@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -62,6 +63,17 @@ void Scrollbar::registerType(TypeBuilder<Scrollbar>& t) {
   t.base<Behaviour>();
   t.property("size", &Scrollbar::size, &Scrollbar::setSize);
   t.property("value", &Scrollbar::value, &Scrollbar::setValue);
+  // What scenario scripts see.
+  t.searchedFromObject(4);
+  t.scripted(
+      "value", [](Scrollbar& x) { return Value(x.value()); },
+      [](Scrollbar& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setValue(f);
+        return s;
+      });
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

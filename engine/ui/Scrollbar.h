@@ -28,9 +28,6 @@ class Scrollbar : public Behaviour {
   Scrollbar() = default;
   /// Copies value and size; listeners are not copied.
   Scrollbar(const Scrollbar& other) : Behaviour(other), value_(other.value_), size_(other.size_) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Scrollbar>(*this); }
-
   /// The value, 0..1.
   float value() const { return value_; }
   /// Sets the value (clamped to 0..1) and tells the listeners if it changed. Not a number is

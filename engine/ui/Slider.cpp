@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -97,6 +98,25 @@ void Slider::registerType(TypeBuilder<Slider>& t) {
   t.property("maxValue", &Slider::maxValue, &Slider::setMaxValue);
   t.property("wholeNumbers", &Slider::wholeNumbers, &Slider::setWholeNumbers);
   t.property("value", &Slider::value, &Slider::setValue);
+  // What scenario scripts see.
+  t.searchedFromObject(3);
+  t.scripted(
+      "value", [](Slider& x) { return Value(x.value()); },
+      [](Slider& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setValue(f);
+        return s;
+      });
+  t.scripted(
+      "maxValue", [](Slider& x) { return Value(x.maxValue()); },
+      [](Slider& x, const Value& v) {
+        float f = 0;
+        Status s = ScriptArgs::toFloat(v, f);
+        if (s.ok()) x.setMaxValue(f);
+        return s;
+      });
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

@@ -32,9 +32,6 @@ class Slider : public Behaviour {
   Slider() = default;
   /// Copies range, whole-number flag and value; listeners are not copied.
   Slider(const Slider& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Slider>(*this); }
-
   /// The value, inside the range.
   float value() const { return value_; }
   /// Sets the value (clamped; rounded when whole numbers are on) and tells the listeners if it

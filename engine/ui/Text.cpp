@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include "engine/Log.h"
+#include "engine/reflect/ScriptArgs.h"
 
 namespace engine {
 
@@ -20,6 +21,17 @@ void Text::registerType(TypeBuilder<Text>& t) {
   t.property("text", &Text::text, &Text::setText);
   t.property("colour", &Text::colour, &Text::setColour);
   t.property("fontSize", &Text::fontSize, &Text::setFontSize);
+  // What scenario scripts see; searched from the object first of all components.
+  t.searchedFromObject(0);
+  t.scripted(
+      "text", [](Text& x) { return Value(x.text()); },
+      [](Text& x, const Value& v) {
+        std::string s;
+        Status st = ScriptArgs::toText(v, s);
+        if (st.ok()) x.setText(s);
+        return st;
+      });
+  t.scriptedEnabled();
 }
 
 }  // namespace engine

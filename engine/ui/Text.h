@@ -30,9 +30,6 @@ class Text : public Behaviour {
   explicit Text(std::string text) : text_(std::move(text)) {}
   /// Copies text, colour and font size.
   Text(const Text& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Text>(*this); }
-
   /// The string shown.
   const std::string& text() const { return text_; }
   /// Sets the string shown.

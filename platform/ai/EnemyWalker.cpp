@@ -8,15 +8,6 @@
 
 namespace platform {
 
-EnemyWalker::EnemyWalker(const EnemyWalker& other)
-    : engine::Behaviour(other),
-      speed(other.speed),
-      turnSpeed(other.turnSpeed),
-      stopDistance(other.stopDistance),
-      attackRange(other.attackRange),
-      targetTag(other.targetTag),
-      weapon(other.weapon) {}
-
 engine::GameObject* EnemyWalker::findTarget() {
   engine::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
@@ -41,15 +32,15 @@ engine::GameObject* EnemyWalker::findTarget() {
 }
 
 void EnemyWalker::onFrame() {
-  engine::GameObject* t = target_.get();
+  engine::GameObject* t = run_->target.get();
   if (!t || !t->activeInHierarchy() || t->isDestroying()) {
-    target_.reset();
+    run_->target.reset();
     double now = runtime().time();
-    if (now < nextSearch_) return;
-    nextSearch_ = now + kSearchInterval;
+    if (now < run_->nextSearch) return;
+    run_->nextSearch = now + kSearchInterval;
     t = findTarget();
     if (!t) return;
-    target_ = t;
+    run_->target = t;
   }
 
   engine::Transform& tr = transform();

@@ -13,6 +13,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/WeaponLauncher.h"
@@ -43,14 +44,9 @@ class EnemyWalker : public engine::Behaviour {
 
   EnemyWalker() = default;
   /// Copies the configuration; the copy has no target.
-  EnemyWalker(const EnemyWalker& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<EnemyWalker>(*this);
-  }
-
+  EnemyWalker(const EnemyWalker& other) = default;
   /// The object hunted now; null when there is none.
-  engine::GameObject* target() const { return target_.get(); }
+  engine::GameObject* target() const { return run_->target.get(); }
 
  protected:
   /// Finds a target, walks, turns and fires.
@@ -59,8 +55,12 @@ class EnemyWalker : public engine::Behaviour {
  private:
   engine::GameObject* findTarget();
 
-  engine::Handle<engine::GameObject> target_;
-  double nextSearch_ = -1;
+  /// The hunt in progress; a copy has no target.
+  struct Running {
+    engine::Handle<engine::GameObject> target;
+    double nextSearch = -1;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace platform

@@ -24,11 +24,6 @@ class CarCamera : public engine::Behaviour {
   CarCamera() = default;
   /// Copies the target and settings.
   CarCamera(const CarCamera& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<CarCamera>(*this);
-  }
-
   /// The car followed (may be empty).
   engine::Handle<engine::GameObject> target;
   /// Followed instead while `target` is inactive in the hierarchy: the first active one (a

@@ -19,11 +19,6 @@ class ChaseView : public engine::Component {
   ChaseView() = default;
   /// Copies the distances.
   ChaseView(const ChaseView& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ChaseView>(*this);
-  }
-
   /// Distance behind the vehicle, metres.
   float distance = 6;
   /// Height above the vehicle's origin, metres.

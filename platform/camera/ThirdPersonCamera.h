@@ -23,11 +23,6 @@ class ThirdPersonCamera : public engine::Behaviour {
   ThirdPersonCamera() = default;
   /// Copies the target and settings.
   ThirdPersonCamera(const ThirdPersonCamera& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ThirdPersonCamera>(*this);
-  }
-
   /// The object followed (its transform; may be empty).
   engine::Handle<engine::GameObject> target;
   /// Followed instead while `target` is inactive in the hierarchy: the first active one (a

@@ -60,11 +60,6 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
   CarController(const CarController& other);
   /// Takes the wheels out of the physics world.
   ~CarController() override;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<CarController>(*this);
-  }
-
   // --- mobile inputs (set by the touch-controls UI) ---
   /// Steering-wheel UI value, -1 (full left) .. 1 (full right); used in mode 2.
   float steeringWheel = 0;

@@ -7,15 +7,15 @@
 namespace platform {
 
 void EffectLifetime::onEnable() {
-  age_ = 0;
-  removed_ = false;
+  run_->age = 0;
+  run_->removed = false;
 }
 
 void EffectLifetime::onFrame() {
-  if (removed_) return;
-  age_ += runtime().delta();
-  if (age_ < seconds) return;
-  removed_ = true;
+  if (run_->removed) return;
+  run_->age += runtime().delta();
+  if (run_->age < seconds) return;
+  run_->removed = true;
   ObjectPool::release(gameObject());
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
@@ -18,16 +19,11 @@ class EffectLifetime : public engine::Behaviour {
 
   EffectLifetime() = default;
   /// Copies the lifetime, not the age.
-  EffectLifetime(const EffectLifetime& other) : engine::Behaviour(other), seconds(other.seconds) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<EffectLifetime>(*this);
-  }
-
+  EffectLifetime(const EffectLifetime& other) = default;
   /// Seconds of scaled time the effect stays.
   float seconds = 3;
   /// Seconds since the object last became active.
-  float age() const { return age_; }
+  float age() const { return run_->age; }
 
  protected:
   /// Starts the count again (a pooled effect played anew).
@@ -36,8 +32,12 @@ class EffectLifetime : public engine::Behaviour {
   void onFrame() override;
 
  private:
-  float age_ = 0;
-  bool removed_ = false;
+  /// The countdown in progress; a copy starts it over.
+  struct Running {
+    float age = 0;
+    bool removed = false;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace platform

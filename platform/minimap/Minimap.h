@@ -22,11 +22,6 @@ class Minimap : public engine::Behaviour {
   Minimap() = default;
   /// Copies the references and settings.
   Minimap(const Minimap& other) = default;
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Minimap>(*this);
-  }
-
   /// What the map follows (may be empty: the map stays).
   engine::Handle<engine::GameObject> target;
   /// The player marker shown on the map (may be empty).

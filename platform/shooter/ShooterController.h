@@ -90,11 +90,6 @@ class ShooterController : public engine::Behaviour {
         crouchSpeedMultiplier(other.crouchSpeedMultiplier),
         model(other.model) {}
 
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ShooterController>(*this);
-  }
-
   /// Marks the character dead and tells its display; a second call does nothing.
   void die();
   /// A weapon hit: takes `pack.Damage` off health; dies at 0 or less.

@@ -22,10 +22,6 @@ class ShooterHud : public engine::Behaviour {
   /// A copy starts with no listeners: they are subscribed at run time, not configured.
   ShooterHud(const ShooterHud& other) : engine::Behaviour(other) {}
 
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ShooterHud>(*this);
-  }
-
   /// Adds a death listener.
   void addDeadListener(engine::Action listener);
   /// Runs every death listener; a listener may add listeners, which run from the next report.

@@ -47,8 +47,8 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
   entry->object = object;
   entries_.push_back(std::move(entry));
   if (auto* marker = object->getComponent<Poolable>()) {
-    marker->pool_ = this;
-    marker->prefab_ = const_cast<engine::GameObject*>(&prefab);
+    marker->owner_->pool = this;
+    marker->owner_->prefab = const_cast<engine::GameObject*>(&prefab);
   }
   // Templates are usually kept inactive; their clones go live here.
   object->setActive(true);
@@ -64,7 +64,7 @@ void ObjectPool::despawn(engine::GameObject& object) {
     // reused for the template its marker names, if any.
     auto entry = std::make_shared<Entry>();
     entry->object = &object;
-    if (auto* marker = object.getComponent<Poolable>()) entry->prefab = marker->prefab_;
+    if (auto* marker = object.getComponent<Poolable>()) entry->prefab = marker->owner_->prefab;
     entries_.push_back(entry);
     it = entries_.end() - 1;
   }

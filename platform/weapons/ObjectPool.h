@@ -28,11 +28,6 @@ class ObjectPool : public engine::Behaviour {
   ObjectPool() = default;
   /// Copies the configuration, not the pooled clones.
   ObjectPool(const ObjectPool& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<ObjectPool>(*this);
-  }
-
   /// The launcher's shared pool: the first one created while none is alive; empty when none is.
   static inline engine::Handle<ObjectPool> main;
 

@@ -6,7 +6,7 @@
 namespace platform {
 
 ObjectPool* Poolable::pool() const {
-  return pool_.get();
+  return owner_->pool.get();
 }
 
 void Poolable::registerType(engine::TypeBuilder<Poolable>&) {}

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -27,21 +28,20 @@ class Poolable : public engine::Component {
 
   Poolable() = default;
   /// A copy is a plain marker: it belongs to no pool yet.
-  Poolable(const Poolable& other) : engine::Component(other) {}
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Poolable>(*this);
-  }
-
+  Poolable(const Poolable& other) = default;
   /// The pool that made this clone; empty on a template or once the pool is gone.
   ObjectPool* pool() const;
   /// The template this clone was made from; empty on a template.
-  engine::GameObject* prefab() const { return prefab_.get(); }
+  engine::GameObject* prefab() const { return owner_->prefab.get(); }
 
  private:
   friend class ObjectPool;
-  engine::Handle<ObjectPool> pool_;
-  engine::Handle<engine::GameObject> prefab_;
+  /// The pool and template this object was made for; a copy belongs to no pool.
+  struct Owner {
+    engine::Handle<ObjectPool> pool;
+    engine::Handle<engine::GameObject> prefab;
+  };
+  engine::NotCopied<Owner> owner_;
 };
 
 }  // namespace platform

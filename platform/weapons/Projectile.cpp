@@ -26,15 +26,6 @@ bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
 }
 }  // namespace
 
-Projectile::Projectile(const Projectile& other)
-    : engine::Behaviour(other),
-      damage(other.damage),
-      owner(other.owner),
-      speed(other.speed),
-      range(other.range),
-      lifetime(other.lifetime),
-      layerMask(other.layerMask) {}
-
 bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
                         const engine::GameObject* ignore, const engine::GameObject* self,
                         const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
@@ -64,19 +55,19 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
 }
 
 void Projectile::onEnable() {
-  travelled_ = 0;
-  age_ = 0;
-  done_ = false;
+  run_->travelled = 0;
+  run_->age = 0;
+  run_->done = false;
 }
 
 void Projectile::onPhysicsTick() {
-  if (done_) return;
+  if (run_->done) return;
   float dt = runtime().delta();
-  float step = std::max(0.0f, std::min(speed * dt, range - travelled_));
+  float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = transform();
   engine::Vec3 dir = tr.forward();
   engine::Vec3 hit;
-  float back = std::min(kOverlap, travelled_);
+  float back = std::min(kOverlap, run_->travelled);
   if (step > 0 && strike(tr.position() - dir * back, dir, step + back, owner.get(), &gameObject(),
                          DamagePack{damage, owner}, layerMask, hit)) {
     tr.setPosition(hit);
@@ -84,13 +75,13 @@ void Projectile::onPhysicsTick() {
     return;
   }
   tr.setPosition(tr.position() + dir * step);
-  travelled_ += step;
-  age_ += dt;
-  if (travelled_ >= range - 1e-4f || (lifetime > 0 && age_ >= lifetime)) finish();
+  run_->travelled += step;
+  run_->age += dt;
+  if (run_->travelled >= range - 1e-4f || (lifetime > 0 && run_->age >= lifetime)) finish();
 }
 
 void Projectile::finish() {
-  done_ = true;
+  run_->done = true;
   ObjectPool::release(gameObject());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "platform/weapons/DamagePack.h"
@@ -40,14 +41,9 @@ class Projectile : public engine::Behaviour {
 
   Projectile() = default;
   /// Copies the configuration; the copy has not travelled.
-  Projectile(const Projectile& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Projectile>(*this);
-  }
-
+  Projectile(const Projectile& other) = default;
   /// Metres travelled since it was last enabled.
-  float travelled() const { return travelled_; }
+  float travelled() const { return run_->travelled; }
 
   /// Casts from `origin` along unit `direction` up to `maxDistance`, skipping colliders of
   /// `ignore` and its children (and of `self`); sends "ApplyDamage" with `pack` to the first
@@ -65,9 +61,13 @@ class Projectile : public engine::Behaviour {
  private:
   void finish();
 
-  float travelled_ = 0;
-  float age_ = 0;
-  bool done_ = false;
+  /// The flight in progress; a copy has not travelled.
+  struct Running {
+    float travelled = 0;
+    float age = 0;
+    bool done = false;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace platform

@@ -62,11 +62,6 @@ class WeaponLauncher : public engine::Behaviour {
   WeaponLauncher() = default;
   /// Copies the configuration; the copy has full magazines and has fired nothing.
   WeaponLauncher(const WeaponLauncher& other);
-  /// A copy for a clone of the object.
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<WeaponLauncher>(*this);
-  }
-
   /// Fires the current launcher if it may fire now; true when a shot was fired.
   bool Launch();
   /// Makes the next launcher current, the first after the last.

@@ -12,6 +12,7 @@
 
 #include "core/AdsManager.h"
 #include "core/CoreTypes.h"
+#include "core/Interstitial.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -20,7 +21,6 @@
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
 #include "platform/purchasing/Purchasing.h"
-#include "play/Interstitial.h"
 
 namespace game {
 namespace {

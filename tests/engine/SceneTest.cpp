@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/NotCopied.h"
 #include "engine/Runtime.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -191,6 +193,50 @@ TEST_F(Objects, CloneIsNewTopLevelObjectAtGivenPlacement) {
   EXPECT_EQ(copy->child("Spark")->tag(), "Enemy");
   EXPECT_EQ(copy->getComponent<Marker>()->created, 1);
   EXPECT_EQ(tmpl.getComponent<Marker>()->created, 0);  // the template stays dormant
+}
+
+/// Configuration and a running count; registered, with no `clone()` of its own.
+class Crate : public Component {
+ public:
+  int weight = 1;
+  std::string label;
+  std::vector<int> slots;
+  Handle<GameObject> target;
+  NotCopied<int> opened;
+};
+
+/// Neither registered nor cloning itself.
+class Loose : public Component {};
+
+TEST_F(Objects, RegisteredComponentsCloneThroughTheirCopierWithTheirFields) {
+  TypeRegistry::get().add<Crate>("SceneTestCrate", nullptr);
+  Log::get().startCapture();
+  auto& tmpl = rt.createObject("Cargo");
+  auto& crate = tmpl.addComponent<Crate>();
+  crate.weight = 7;
+  crate.label = "bolts";
+  crate.slots = {3, 1};
+  crate.target = &tmpl;
+  *crate.opened = 4;
+  tmpl.addComponent<Loose>();
+
+  GameObject* copy = rt.instantiate(tmpl);
+  const bool leftOutLogged = Log::get().contains("cannot be copied; the clone goes without it");
+  Log::get().stopCapture();
+  ASSERT_NE(copy, nullptr);
+  auto* cloned = copy->getComponent<Crate>();
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_NE(cloned, &crate);
+  EXPECT_EQ(&cloned->gameObject(), copy);
+  EXPECT_EQ(cloned->weight, 7);
+  EXPECT_EQ(cloned->label, "bolts");
+  EXPECT_EQ(cloned->slots, (std::vector<int>{3, 1}));
+  EXPECT_EQ(cloned->target.get(), &tmpl);
+  EXPECT_EQ(*cloned->opened, 0);  // left behind by the copy
+  EXPECT_EQ(*crate.opened, 4);
+  // The unregistered one is left out, and the clone says so.
+  EXPECT_EQ(copy->getComponent<Loose>(), nullptr);
+  EXPECT_TRUE(leftOutLogged);
 }
 
 TEST_F(Objects, FindByPathTypeAndHierarchyOrder) {

@@ -3,12 +3,17 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/reflect/EngineTypes.h"
 #include "platform/shooter/ShooterController.h"
+#include "platform/shooter/ShooterTypes.h"
 
 namespace platform {
 namespace {
 
 TEST(ShooterController, DiesOnceAndReportsToItsDisplay) {
+  // Clones copy through the registered copiers.
+  engine::registerEngineTypes();
+  registerShooterTypes();
   engine::Runtime rt;
   auto& named = rt.createObject("NamedHud").addComponent<ShooterHud>();
   auto& sceneHud = rt.createObject("SceneHud").addComponent<ShooterHud>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CoreTypes.h"
+#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -27,7 +28,6 @@
 #include "platform/PlatformTypes.h"
 #include "platform/car/CarController.h"
 #include "play/GameManager.h"
-#include "play/Interstitial.h"
 #include "play/LevelManager.h"
 #include "play/PlayTypes.h"
 

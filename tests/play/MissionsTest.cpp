@@ -12,6 +12,7 @@
 
 #include "app/Registration.h"
 #include "core/GameConfiguration.h"
+#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -32,7 +33,6 @@
 #include "play/EnemiesSpawner.h"
 #include "play/EnemyDestroyer.h"
 #include "play/GameManager.h"
-#include "play/Interstitial.h"
 #include "play/Levefour.h"
 #include "play/MissionAI.h"
 #include "play/ScoreManager.h"

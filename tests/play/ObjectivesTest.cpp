@@ -11,6 +11,7 @@
 
 #include "app/Registration.h"
 #include "core/AdsManager.h"
+#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,7 +31,6 @@
 #include "play/Destination.h"
 #include "play/GameManager.h"
 #include "play/GameOver.h"
-#include "play/Interstitial.h"
 #include "play/LevelComplete.h"
 #include "play/MissionFailed.h"
 #include "play/StuntsFinishing.h"

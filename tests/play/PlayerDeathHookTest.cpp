@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreTypes.h"
+#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,7 +14,6 @@
 #include "platform/shooter/ShooterController.h"
 #include "platform/shooter/ShooterHud.h"
 #include "play/GameManager.h"
-#include "play/Interstitial.h"
 #include "play/PlayTypes.h"
 #include "play/PlayerDeathHook.h"
 

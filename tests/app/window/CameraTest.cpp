@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/reflect/EngineTypes.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace {
 
 class CameraTest : public testing::Test {
  protected:
+  // Clones copy through the registered copiers.
+  CameraTest() { registerEngineTypes(); }
   Camera& cameraOn(const char* name, bool active = true) {
     GameObject& o = rt.createObject(name);
     o.setActive(active);

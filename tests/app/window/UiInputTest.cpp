@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario/UiElements.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/InputMapper.h"
 #include "engine/Runtime.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElements.h"
 
 namespace app {
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/reflect/EngineTypes.h"
 
 namespace engine {
 namespace {
@@ -38,6 +39,8 @@ std::string describe(std::string_view op, const std::any* payload) {
 class AnimatorTest : public testing::Test {
  protected:
   AnimatorTest() : robot_(rt_.createObject("Robot")) {
+    // Clones copy through the registered copiers.
+    registerEngineTypes();
     Log::get().startCapture();
     Log::get().setQuiet(true);
     rt_.setMessageRouter([this](Behaviour&, std::string_view op, const std::any* payload) {

@@ -7,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/reflect/EngineTypes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -26,6 +27,8 @@ class RendererTest : public testing::Test {
         b(rt.createObject("RobotB").addComponent<SkinnedMeshRenderer>()) {
     a.setSharedMaterial(&paint);
     b.setSharedMaterial(&paint);
+    // Clones copy through the registered copiers.
+    registerEngineTypes();
   }
 
   Assets assets;

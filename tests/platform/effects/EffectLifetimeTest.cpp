@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Runtime.h"
+#include "engine/reflect/EngineTypes.h"
+#include "platform/PlatformTypes.h"
 #include "platform/effects/EffectLifetime.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Poolable.h"
+#include "platform/weapons/WeaponTypes.h"
 
 namespace platform {
 namespace {
@@ -15,6 +18,10 @@ constexpr float kFrame = 0.1f;
 class EffectLifetimeTest : public testing::Test {
  protected:
   EffectLifetimeTest() {
+    // Clones copy through the registered copiers.
+    engine::registerEngineTypes();
+    registerWeaponTypes();
+    registerPlatformTypes();
     wreck = &rt.createObject("Wreck");
     wreck->addComponent<EffectLifetime>().seconds = 1;
     wreck->setActive(false);

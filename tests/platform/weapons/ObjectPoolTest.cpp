@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Runtime.h"
+#include "engine/reflect/EngineTypes.h"
 #include "platform/weapons/ObjectPool.h"
 #include "platform/weapons/Poolable.h"
+#include "platform/weapons/WeaponTypes.h"
 
 namespace platform {
 namespace {
@@ -15,6 +17,9 @@ using engine::Vec3;
 class ObjectPoolTest : public testing::Test {
  protected:
   ObjectPoolTest() {
+    // Clones copy through the registered copiers.
+    engine::registerEngineTypes();
+    registerWeaponTypes();
     pool = &rt.createObject("Pool").addComponent<ObjectPool>();
     for (auto* t : {&bullet, &spark}) {
       *t = &rt.createObject(t == &bullet ? "Bullet" : "Spark");

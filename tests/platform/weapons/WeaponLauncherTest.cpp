@@ -12,7 +12,9 @@
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/EngineTypes.h"
 #include "platform/weapons/WeaponLauncher.h"
+#include "platform/weapons/WeaponTypes.h"
 
 namespace platform {
 namespace {
@@ -160,6 +162,9 @@ TEST(WeaponLauncher, FiresItselfWhileItsInputIsHeld) {
 }
 
 TEST(WeaponLauncher, AClonedWeaponFiresItsOwnCopyOfAnInnerTemplate) {
+  // Clones copy through the registered copiers.
+  engine::registerEngineTypes();
+  registerWeaponTypes();
   engine::Runtime rt;
   auto& shared = rt.createObject("SharedBullet");
   auto& enemy = rt.createObject("Enemy");

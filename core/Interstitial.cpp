@@ -1,4 +1,4 @@
-#include "play/Interstitial.h"
+#include "core/Interstitial.h"
 
 #include <utility>
 

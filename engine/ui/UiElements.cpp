@@ -1,4 +1,4 @@
-#include "app/scenario/UiElements.h"
+#include "engine/ui/UiElements.h"
 
 #include <algorithm>
 

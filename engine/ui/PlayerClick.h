@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/scenario/UiElements.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiElements.h"
 
 namespace app {
 

@@ -1,10 +1,30 @@
-#include "app/scenario/PlayerClick.h"
+#include "engine/ui/PlayerClick.h"
 
 #include <vector>
 
-#include "app/scenario/ChainEval.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace app {
+
+namespace {
+
+/// The first component of `type` in hierarchy order on an object active in the hierarchy, else on
+/// any object, as a script's `Type` finds it.
+engine::Component* firstLive(engine::Runtime& runtime, const engine::TypeInfo& type) {
+  engine::Component* active = nullptr;
+  engine::Component* any = nullptr;
+  runtime.forEachObject([&](engine::GameObject& o) {
+    for (const auto& c : o.components()) {
+      const engine::TypeInfo* t = engine::TypeRegistry::get().typeOf(*c);
+      if (!t || !t->isA(type)) continue;
+      if (!any) any = c.get();
+      if (!active && o.activeInHierarchy()) active = c.get();
+    }
+  });
+  return active ? active : any;
+}
+
+}  // namespace
 
 std::optional<std::string> whyNotPressable(const engine::Button& button, const UiElements& ui) {
   const engine::GameObject& object = button.gameObject();
@@ -31,18 +51,17 @@ std::optional<std::string> clickAsPlayer(engine::GameObject& object, engine::But
 
 engine::GameObject* fieldObject(engine::Runtime& runtime, std::string_view owner,
                                 std::string_view field) {
-  Variables none;
-  ChainEval eval(runtime, none);
-  Chain chain;
-  chain.name = std::string(owner);
-  chain.text = chain.name + "." + std::string(field);
-  ChainStep step;
-  step.name = std::string(field);
-  chain.steps.push_back(std::move(step));
-  auto target = eval.chain(chain);
-  if (!target.ok() || target->kind != Target::Kind::Value) return nullptr;
-  engine::Object* ref = target->value.asRef();
-  if (auto* component = dynamic_cast<engine::Component*>(ref)) return &component->gameObject();
+  const engine::TypeInfo* type = engine::TypeRegistry::get().find(owner);
+  if (!type || !type->isComponent) return nullptr;
+  engine::Component* self =
+      type->instance ? static_cast<engine::Component*>(type->instance()) : nullptr;
+  if (!self) self = firstLive(runtime, *type);
+  if (!self) return nullptr;
+  const engine::FieldInfo* info = type->scriptField(field);
+  if (!info) return nullptr;
+  engine::Object* ref = info->get(self).asRef();
+  if (auto* component = dynamic_cast<engine::Component*>(ref))
+    return component->attached() ? &component->gameObject() : nullptr;
   return dynamic_cast<engine::GameObject*>(ref);
 }
 

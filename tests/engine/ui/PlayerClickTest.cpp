@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/Registration.h"
-#include "app/scenario/PlayerClick.h"
 #include "app/scenario/Probe.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "engine/Log.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PlayerClick.h"
 #include "engine/ui/RectLayout.h"
 
 namespace app {
@@ -86,6 +86,49 @@ TEST_F(PlayerClickTest, AClickOnAButtonUnderAPanelStopsTheScriptWithTheReason) {
     ScenarioOutcome r = run(prefix + uncover + "click /Hud/Fire\nexpect Probe.fired == 2\n");
     EXPECT_EQ(r.exitCode, 0) << uncover << r.message;
   }
+}
+
+// ---------------------------------------------------------------- the button a field names
+
+/// Names buttons by field, as the game's behaviours do; `instance` publishes one of them.
+class ButtonHolder : public engine::Behaviour {
+ public:
+  engine::Handle<engine::GameObject> target;
+  engine::Handle<engine::Button> button;
+  static inline engine::Handle<ButtonHolder> instance;
+  static void registerType(engine::TypeBuilder<ButtonHolder>& t) {
+    t.base<engine::Behaviour>();
+    t.field("target", &ButtonHolder::target);
+    t.field("button", &ButtonHolder::button);
+    t.published(&ButtonHolder::instance);
+  }
+};
+
+TEST(FieldObject, ReadsTheNamedObjectThroughTheRegistry) {
+  registerAllTypes();
+  engine::TypeRegistry::get().add<ButtonHolder>("ButtonHolder", &ButtonHolder::registerType);
+  engine::Runtime rt;
+  auto& a = rt.createObject("A");
+  auto& b = rt.createObject("B");
+  auto& fire = rt.createObject("Fire");
+  engine::Button& fireButton = fire.addComponent<engine::Button>();
+  auto& first = a.addComponent<ButtonHolder>();
+  auto& second = b.addComponent<ButtonHolder>();
+  first.target = &a;
+  second.target = &b;
+  second.button = &fireButton;
+
+  // Without a published instance, the first live holder; a component field names its object.
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &a);
+  a.setActive(false);
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &b) << "active objects first";
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "button"), &fire);
+  ButtonHolder::instance = &first;
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &a) << "the published instance wins";
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "button"), nullptr) << "a null reference";
+  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "nope"), nullptr);
+  EXPECT_EQ(fieldObject(rt, "NoSuchClass", "target"), nullptr);
+  ButtonHolder::instance = {};
 }
 
 // ---------------------------------------------------------------- the game's own pause panel

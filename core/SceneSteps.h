@@ -1,5 +1,5 @@
 #pragma once
-// The null-safe steps the transformation and vehicle behaviours are made of: activate or
+// The null-safe steps the game behaviours are made of: activate or
 // deactivate an object named by a field, move one object to another, find a field's image, reach
 // the scene's minimap and car camera. A step whose object is unset or gone is skipped, and the
 // first skip of each field logs one line naming the owner class and the field, so a scene with a
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Image.h"
@@ -26,7 +27,7 @@ class SceneSteps {
   /// Steps whose log lines begin with `owner` (the class name).
   explicit SceneSteps(std::string owner) : owner_(std::move(owner)) {}
   /// Copies the owner name, not the record of what was logged.
-  SceneSteps(const SceneSteps& other) : owner_(other.owner_) {}
+  SceneSteps(const SceneSteps& other) = default;
   SceneSteps& operator=(const SceneSteps&) = delete;
 
   /// The object, or null after logging (once per field) that `field` is not set.
@@ -50,12 +51,15 @@ class SceneSteps {
   /// The car camera: the one on `drvcam` or below it, else the scene's first (inactive ones
   /// count); null after logging once.
   platform::CarCamera* carCamera(engine::Runtime& runtime, engine::GameObject* drvcam);
+  /// Logs once per field "'field' is not set; " followed by `consequence`.
+  void logNotSet(std::string_view field,
+                 std::string_view consequence = "the step that uses it is skipped");
   /// Logs `what` once per key; later calls with the same key are silent.
   void logOnce(std::string_view key, std::string_view what);
 
  private:
   std::string owner_;
-  std::set<std::string, std::less<>> logged_;
+  engine::NotCopied<std::set<std::string, std::less<>>> logged_;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "transform/SceneSteps.h"
+#include "core/SceneSteps.h"
 
 #include "engine/Log.h"
 
@@ -7,9 +7,12 @@ namespace game {
 engine::GameObject* SceneSteps::get(const engine::Handle<engine::GameObject>& object,
                                     std::string_view field) {
   if (engine::GameObject* o = object.get()) return o;
-  logOnce(field,
-          std::string("'") + std::string(field) + "' is not set; the step that uses it is skipped");
+  logNotSet(field);
   return nullptr;
+}
+
+void SceneSteps::logNotSet(std::string_view field, std::string_view consequence) {
+  logOnce(field, "'" + std::string(field) + "' is not set; " + std::string(consequence));
 }
 
 void SceneSteps::setActive(const engine::Handle<engine::GameObject>& object, bool active,
@@ -60,8 +63,8 @@ platform::CarCamera* SceneSteps::carCamera(engine::Runtime& runtime, engine::Gam
 }
 
 void SceneSteps::logOnce(std::string_view key, std::string_view what) {
-  if (logged_.find(key) != logged_.end()) return;
-  logged_.emplace(key);
+  if (logged_->find(key) != logged_->end()) return;
+  logged_->emplace(key);
   engine::log(owner_ + ": " + std::string(what));
 }
 
