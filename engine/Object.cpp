@@ -1,6 +1,7 @@
 #include "engine/Object.h"
 
 #include <atomic>
+#include <cassert>
 
 namespace engine {
 
@@ -21,7 +22,9 @@ Object::Object(std::string name)
 Object::Object(const Object& other) : Object(other.name_) {}
 
 Object::~Object() {
-  block_->object = nullptr;
+  // Every handle to this object shares this block; once it is cleared they all read empty.
+  assert(block_ && block_->object == this && "an object's handle block names the object");
+  if (block_) block_->object = nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/Assets.h"
@@ -102,7 +103,8 @@ void Runtime::optOut(Behaviour& b, int kind) {
 }
 
 void Runtime::TickList::add(Behaviour* b, int kind) {
-  if (b->tickIndex_[kind] >= 0) return;
+  assert(b && "only live behaviours tick");
+  if (!b || b->tickIndex_[kind] >= 0) return;
   if (!items.empty() && (!items.back() || items.back()->order_ > b->order_)) unsorted = true;
   b->tickIndex_[kind] = static_cast<std::int32_t>(items.size());
   items.push_back(b);
@@ -111,7 +113,13 @@ void Runtime::TickList::add(Behaviour* b, int kind) {
 void Runtime::TickList::remove(Behaviour* b, int kind) {
   std::int32_t i = b->tickIndex_[kind];
   if (i < 0) return;
-  items[static_cast<std::size_t>(i)] = nullptr;
+  const auto slot = static_cast<std::size_t>(i);
+  assert(slot < items.size() && items[slot] == b && "a tick index names its own slot");
+  if (slot >= items.size() || items[slot] != b) {
+    b->tickIndex_[kind] = -1;
+    return;
+  }
+  items[slot] = nullptr;
   b->tickIndex_[kind] = -1;
   holes = true;
 }
