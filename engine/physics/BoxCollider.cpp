@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
   // Bullet keeps a collision margin inside the box; a box thinner than it would turn inside out.
   constexpr float kMinHalf = 0.005f;
   half = {std::max(half.x, kMinHalf), std::max(half.y, kMinHalf), std::max(half.z, kMinHalf)};
-  auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+  auto shape = std::make_unique<btBoxShape>(toBt(half));
   float smallest = std::min({half.x, half.y, half.z});
   if (smallest < 0.04f) shape->setMargin(smallest * 0.5f);
   return shape;

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
@@ -87,8 +88,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
     }
   auto triangles = std::make_unique<btTriangleMesh>(true, false);
   auto corner = [&](int i) {
-    Vec3 p = engine::scale(vertices_[static_cast<std::size_t>(i)], scale);
-    return btVector3(p.x, p.y, p.z);
+    return toBt(engine::scale(vertices_[static_cast<std::size_t>(i)], scale));
   };
   for (std::size_t t = 0; t < indices_.size(); t += 3)
     triangles->addTriangle(corner(indices_[t]), corner(indices_[t + 1]), corner(indices_[t + 2]));

@@ -27,6 +27,8 @@
 //
 // Pairs: at least one side must belong to a rigid body; a kinematic body collides only with
 // dynamic bodies but overlaps every trigger; colliders of one body never pair with each other.
+//
+// The implementation follows these steps file by file; `PhysicsWorldImpl.h` lists them.
 
 #include <memory>
 

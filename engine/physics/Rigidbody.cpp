@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/ScriptArgs.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -14,12 +15,6 @@
 namespace engine {
 
 namespace {
-btVector3 toBt(Vec3 v) {
-  return {v.x, v.y, v.z};
-}
-Vec3 toVec(const btVector3& v) {
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
 bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

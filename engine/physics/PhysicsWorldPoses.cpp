@@ -1,0 +1,87 @@
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include "engine/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using namespace physicsworld;
+
+void PhysicsWorld::Impl::pushPoses() {
+  for (int index : liveBodies) {
+    BodyRec& b = bodies[static_cast<std::size_t>(index)];
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    Pose pose = poseOf(rb.transform());
+    if (!(pose == b.last)) {
+      // Moved by code: a dynamic body is teleported, a kinematic one swept (Bullet derives its
+      // velocity from the previous pose, so it pushes what is in the way).
+      body.setWorldTransform(toBt(pose));
+      if (!b.kinematic) {
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.activate(true);
+      }
+      b.last = pose;
+    }
+    if (!b.childObjects.empty()) {
+      bool moved = false;
+      for (int i : b.childObjects) {
+        ColliderRec& c = colliders[static_cast<std::size_t>(b.solids[static_cast<std::size_t>(i)])];
+        GameObject& object = c.collider->gameObject();
+        if (chainMatches(object, rb.gameObject(), c.chain)) continue;
+        c.chain = chainOf(object, rb.gameObject());
+        c.local = toBt(pose).inverse() * toBt(poseOf(object.transform())) * offsetBy(c.offset);
+        b.compound->updateChildTransform(i, c.local, false);
+        moved = true;
+      }
+      if (moved) {
+        b.compound->recalculateLocalAabb();
+        body.activate(true);
+      }
+    }
+    if (rb.hasForces_) {
+      if (!b.kinematic) {
+        body.applyCentralForce(toBt(rb.force_));
+        btVector3 torque = toBt(rb.torque_);
+        if (rb.angularAcceleration_ != Vec3{}) {
+          // τ = I·α with the inertia in the body's own axes.
+          const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+          btVector3 local = basis.transpose() * toBt(rb.angularAcceleration_);
+          torque += basis * (local * body.getLocalInertia());
+        }
+        body.applyTorque(torque);
+        body.activate(true);
+      }
+      rb.force_ = rb.torque_ = rb.angularAcceleration_ = {};
+      rb.hasForces_ = false;
+    }
+    b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
+    b.wasActive = body.isActive();
+  }
+  for (int slot : ownSlots) {
+    ColliderRec& c = colliders[static_cast<std::size_t>(slot)];
+    Pose pose = poseOf(c.collider->transform());
+    if (pose == c.last) continue;
+    c.object->setWorldTransform(toBt(pose) * offsetBy(c.offset));
+    world.updateSingleAabb(c.object.get());
+    c.last = pose;
+  }
+}
+
+void PhysicsWorld::Impl::pullPoses() {
+  for (int index : liveBodies) {
+    BodyRec& b = bodies[static_cast<std::size_t>(index)];
+    if (b.kinematic) continue;
+    btRigidBody& body = *b.body;
+    // A body that fell asleep in this step still moved in it.
+    if (!b.wasActive && !body.isActive()) continue;
+    const btTransform& t = body.getWorldTransform();
+    Transform& tr = b.rb->transform();
+    tr.setPosition(toVec(t.getOrigin()));
+    tr.setRotation(toQuat(t.getRotation()));
+    b.last = poseOf(tr);
+  }
+}
+
+}  // namespace engine
