@@ -1,11 +1,10 @@
 #include "play/GameManager.h"
 
-#include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <utility>
 
 #include "core/Interstitial.h"
+#include "core/LevelClock.h"
 #include "core/Preferences.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -24,13 +23,6 @@ constexpr float kSettingsTimeScale = 0.1f;
 /// The last level with a next one in story mode, and in stunt mode.
 constexpr int kLastLevel = 10;
 constexpr int kLastStuntLevel = 5;
-
-/// "M:SS": minutes without leading zeros, seconds as at least two digits.
-std::string formatTime(int minutes, int seconds) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%d:%02d", minutes, seconds);
-  return buffer;
-}
 
 }  // namespace
 
@@ -59,7 +51,7 @@ void GameManager::onFrame() {
     Minutes = GetLeftMinutes();
     Seconds = GetLeftSeconds();
     if (*left > 0)
-      setText(m_text, formatTime(Minutes, Seconds), "m_text");
+      setText(m_text, LevelClock{Minutes, Seconds}.text(), "m_text");
     else
       GameOver();
   }
@@ -72,13 +64,12 @@ void GameManager::onFrame() {
 
 int GameManager::GetLeftMinutes() {
   const float* left = leftTimeOfLevel();
-  return left ? static_cast<int>(std::floor(*left / 60.0f)) : 0;
+  return left ? LevelClock::of(*left).minutes : 0;
 }
 
 int GameManager::GetLeftSeconds() {
   const float* left = leftTimeOfLevel();
-  // fmod keeps the sign of the remaining time.
-  return left ? static_cast<int>(std::floor(std::fmod(*left, 60.0f))) : 0;
+  return left ? LevelClock::of(*left).seconds : 0;
 }
 
 float GameManager::GetInitialTime() const {

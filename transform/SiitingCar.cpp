@@ -1,10 +1,10 @@
 #include "transform/SiitingCar.h"
 
-#include <cmath>
 #include <cstddef>
-#include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "core/LevelClock.h"
 #include "core/Preferences.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -17,6 +17,8 @@
 namespace game {
 
 namespace {
+
+using Field = engine::Handle<engine::GameObject> SiitingCar::*;
 
 constexpr float kCarWait = 1.5f;
 constexpr float kBusWait = 3.2f;
@@ -36,20 +38,49 @@ constexpr const char* kDeathMatchBriefing =
 constexpr const char* kHeliAttackBriefing =
     "EVIT ROBOTS SURROUNDED IN WHOLE CITY USE YOUR ATTACH HELICOPTER AND KILL THEM ";
 
-int minutesOf(float left) {
-  return static_cast<int>(std::floor(left / 60.0f));
-}
-
-/// The remainder keeps the sign of `left` (fmod), as the clock's seconds do.
-int secondsOf(float left) {
-  return static_cast<int>(std::floor(std::fmod(left, 60.0f)));
-}
-
-std::string clockText(int minutes, int seconds) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%d:%02d", minutes, seconds);
-  return buffer;
-}
+/// The scene-object fields in declaration order, with the names content and log lines use.
+struct NamedField {
+  Field field;
+  const char* name;
+};
+constexpr NamedField kGameObjectFields[] = {
+    {&SiitingCar::drvcam, "drvcam"},
+    {&SiitingCar::shooters, "shooters"},
+    {&SiitingCar::tpscam, "tpscam"},
+    {&SiitingCar::pnWait, "pnWait"},
+    {&SiitingCar::drvcanvas, "drvcanvas"},
+    {&SiitingCar::characters, "characters"},
+    {&SiitingCar::characterpoint, "characterpoint"},
+    {&SiitingCar::ecounter, "ecounter"},
+    {&SiitingCar::walkcanvas, "walkcanvas"},
+    {&SiitingCar::drvcar, "drvcar"},
+    {&SiitingCar::drvbus, "drvbus"},
+    {&SiitingCar::helicopter, "helicopter"},
+    {&SiitingCar::helicam, "helicam"},
+    {&SiitingCar::touchpad, "touchpad"},
+    {&SiitingCar::RobotPlayer, "RobotPlayer"},
+    {&SiitingCar::RobotCarTransform, "RobotCarTransform"},
+    {&SiitingCar::RobotBusTransform, "RobotBusTransform"},
+    {&SiitingCar::RobotSpiderTransform, "RobotSpiderTransform"},
+    {&SiitingCar::RobotHeliTransform, "RobotHeliTransform"},
+    {&SiitingCar::droneAI, "droneAI"},
+    {&SiitingCar::ReverseRobotCarTransform, "ReverseRobotCarTransform"},
+    {&SiitingCar::ReverseRobotBusTransform, "ReverseRobotBusTransform"},
+    {&SiitingCar::ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform"},
+    {&SiitingCar::ReverseHeliTransform, "ReverseHeliTransform"},
+    {&SiitingCar::car, "car"},
+    {&SiitingCar::bus, "bus"},
+    {&SiitingCar::spider, "spider"},
+    {&SiitingCar::CarTrans, "CarTrans"},
+    {&SiitingCar::helitrans, "helitrans"},
+    {&SiitingCar::bustrans, "bustrans"},
+    {&SiitingCar::robotbutton, "robotbutton"},
+    {&SiitingCar::sprint, "sprint"},
+    {&SiitingCar::ice, "ice"},
+    {&SiitingCar::crouch, "crouch"},
+    {&SiitingCar::spiderRun, "spiderRun"},
+    {&SiitingCar::SpiderTrans, "SpiderTrans"},
+};
 
 }  // namespace
 
@@ -59,38 +90,38 @@ SiitingCar::SiitingCar(const SiitingCar& other) = default;
 
 void SiitingCar::onFirstFrame() {
   instance = this;
-  deactivate(drvcanvas, "drvcanvas");
+  deactivate(drvcanvas);
   switch (static_cast<PlayMode>(GunSelection::getGunIndex())) {
     case PlayMode::Story:
       showModes(true, false, false);
       if (Preferences::Instance().getLevel() == kStreetCarLevel) {
-        deactivate(drvcam, "drvcam");
-        deactivate(drvcanvas, "drvcanvas");
-        deactivate(ecounter, "ecounter");
+        deactivate(drvcam);
+        deactivate(drvcanvas);
+        deactivate(ecounter);
       }
       break;
     case PlayMode::DeathMatch:
       showModes(false, true, false);
-      steps_.moveTo(characters, "characters", characterpoint, "characterpoint");
+      moveTo(characters, characterpoint);
       setGameManagerText(true, kDeathMatchBriefing);
-      deactivate(ecounter, "ecounter");
-      deactivate(drvcam, "drvcam");
+      deactivate(ecounter);
+      deactivate(drvcam);
       break;
     case PlayMode::HelicopterAttack:
-      deactivate(helitrans, "helitrans");
+      deactivate(helitrans);
       showModes(false, false, true);
       setGameManagerText(true, kHeliAttackBriefing);
-      steps_.moveTo(characters, "characters", characterpoint, "characterpoint");
-      deactivate(ecounter, "ecounter");
-      deactivate(RobotPlayer, "RobotPlayer");
-      activate(touchpad, "touchpad");
-      deactivate(tpscam, "tpscam");
-      deactivate(walkcanvas, "walkcanvas");
-      deactivate(CarTrans, "CarTrans");
-      deactivate(bustrans, "bustrans");
-      deactivate(SpiderTrans, "SpiderTrans");
-      deactivate(robotbutton, "robotbutton");
-      deactivate(spiderRun, "spiderRun");
+      moveTo(characters, characterpoint);
+      deactivate(ecounter);
+      deactivate(RobotPlayer);
+      activate(touchpad);
+      deactivate(tpscam);
+      deactivate(walkcanvas);
+      deactivate(CarTrans);
+      deactivate(bustrans);
+      deactivate(SpiderTrans);
+      deactivate(robotbutton);
+      deactivate(spiderRun);
       break;
     default:
       break;
@@ -108,11 +139,12 @@ void SiitingCar::onFrame() {
 void SiitingCar::tickClock(float& left, bool& fired, bool deathMatch) {
   if (!(left > 0)) return;
   left -= runtime().delta();
-  Minutes = minutesOf(left);
-  Seconds = secondsOf(left);
+  const LevelClock shown = LevelClock::of(left);
+  Minutes = shown.minutes;
+  Seconds = shown.seconds;
   if (left > 0) {
     if (engine::Text* label = m_text.get())
-      label->setText(clockText(Minutes, Seconds));
+      label->setText(shown.text());
     else
       steps_.logOnce("m_text", "'m_text' is not set; the clock is not shown");
   }
@@ -128,167 +160,245 @@ void SiitingCar::tickClock(float& left, bool& fired, bool deathMatch) {
 }
 
 int SiitingCar::GetLeftMinutes() const {
-  return minutesOf(m_leftTime);
+  return LevelClock::of(m_leftTime).minutes;
 }
 int SiitingCar::GetLeftSeconds() const {
-  return secondsOf(m_leftTime);
+  return LevelClock::of(m_leftTime).seconds;
 }
 int SiitingCar::MinutesTwo() const {
-  return minutesOf(m_leftTimetwo);
+  return LevelClock::of(m_leftTimetwo).minutes;
 }
 int SiitingCar::GetLeftSecondstwo() const {
-  return secondsOf(m_leftTimetwo);
+  return LevelClock::of(m_leftTimetwo).seconds;
 }
 
-// ---------------------------------------------------------------- transformations
+// ---------------------------------------------------------------- the four forms
+
+/// One show, hide or other step of a form's script.
+struct SiitingCar::Step {
+  enum class Kind {
+    Show,
+    Hide,
+    /// The game manager's fade image made opaque at once.
+    CoverScreen,
+    /// The game manager's fade image faded out.
+    UncoverScreen,
+    /// The form's own flag cleared.
+    ClearFlag,
+  };
+  Kind kind;
+  Field field = nullptr;
+};
+
+/// One vehicle form: its flag, the objects it places, and its steps from the press to the
+/// settled vehicle and from the robot button back to the robot, each list in the order it runs.
+struct SiitingCar::Form {
+  bool SiitingCar::*flag;
+  /// The transformation effect, placed at the robot.
+  Field effect;
+  /// The vehicle placed at `placedAt`; the reverse effect goes to the vehicle, the robot to it.
+  Field vehicle;
+  Field placedAt;
+  Field reverseEffect;
+  /// After the flags are set, before the placement.
+  std::vector<Step> beforePlacing;
+  /// After the robot is hidden and the effect shown, before the completion starts.
+  std::vector<Step> afterEffect;
+  engine::Sequence (SiitingCar::*completion)();
+  std::vector<Step> beforeWait;
+  float wait;
+  std::vector<Step> settled;
+  /// At the robot button, after the robot-form buttons are shown, before the reverse effect.
+  std::vector<Step> returning;
+  /// The spider comes back at points of its own (see `returnAtSpiderPoints`); the others at
+  /// the vehicle.
+  bool ownReturnPoints = false;
+  /// After the reverse effect and robot are placed, before the robot button is hidden.
+  std::vector<Step> returned;
+  engine::Sequence (SiitingCar::*reverse)();
+  std::vector<Step> reverseBeforeWait;
+  std::vector<Step> reverseAfterWait;
+};
+
+const SiitingCar::Form& SiitingCar::form(FormIndex index) {
+  using Kind = Step::Kind;
+  const auto show = [](Field f) { return Step{Kind::Show, f}; };
+  const auto hide = [](Field f) { return Step{Kind::Hide, f}; };
+  const Step cover{Kind::CoverScreen, nullptr};
+  const Step uncover{Kind::UncoverScreen, nullptr};
+  const Step clearFlag{Kind::ClearFlag, nullptr};
+  using S = SiitingCar;
+  // In the order the robot button tests the flags: helicopter, car, bus, spider.
+  static const Form kForms[] = {
+      {.flag = &S::isinheli,
+       .effect = &S::RobotHeliTransform,
+       .vehicle = &S::helicopter,
+       .placedAt = &S::RobotHeliTransform,
+       .reverseEffect = &S::ReverseHeliTransform,
+       .beforePlacing = {hide(&S::SpiderTrans), hide(&S::CarTrans), hide(&S::helitrans),
+                         hide(&S::walkcanvas), hide(&S::drvcanvas), hide(&S::tpscam)},
+       .completion = &S::HeliTransformation,
+       .wait = kHeliWait,
+       .settled = {hide(&S::drvbus), hide(&S::drvcar), show(&S::helicopter), show(&S::helicam),
+                   hide(&S::RobotHeliTransform), hide(&S::tpscam), hide(&S::drvcam),
+                   show(&S::touchpad), hide(&S::CarTrans), hide(&S::bustrans), hide(&S::helitrans),
+                   hide(&S::SpiderTrans), show(&S::robotbutton)},
+       .returning = {hide(&S::walkcanvas), hide(&S::drvcanvas), hide(&S::CarTrans),
+                     hide(&S::helitrans), hide(&S::SpiderTrans)},
+       .returned = {hide(&S::helicopter)},
+       .reverse = &S::reverseheli,
+       .reverseAfterWait = {hide(&S::ReverseHeliTransform), hide(&S::droneAI), hide(&S::touchpad),
+                            show(&S::RobotPlayer), uncover, clearFlag, show(&S::walkcanvas),
+                            show(&S::CarTrans), show(&S::helitrans), show(&S::SpiderTrans)}},
+      {.flag = &S::isincar,
+       .effect = &S::RobotCarTransform,
+       // The car is placed at the robot itself, not at the effect.
+       .vehicle = &S::drvcar,
+       .placedAt = &S::RobotPlayer,
+       .reverseEffect = &S::ReverseRobotCarTransform,
+       .beforePlacing = {hide(&S::SpiderTrans), hide(&S::CarTrans), hide(&S::helitrans)},
+       .completion = &S::CarTransformation,
+       .beforeWait = {hide(&S::walkcanvas)},
+       .wait = kCarWait,
+       .settled = {show(&S::drvcar), show(&S::drvcam), show(&S::robotbutton), hide(&S::tpscam),
+                   hide(&S::RobotCarTransform), show(&S::drvcanvas), hide(&S::drvbus),
+                   hide(&S::helicopter), hide(&S::CarTrans), hide(&S::bustrans),
+                   hide(&S::helitrans), hide(&S::SpiderTrans)},
+       .returning = {hide(&S::walkcanvas), hide(&S::drvcanvas), hide(&S::CarTrans),
+                     hide(&S::helitrans), hide(&S::SpiderTrans)},
+       .reverse = &S::reversecar,
+       .reverseBeforeWait = {hide(&S::car)},
+       .reverseAfterWait = {hide(&S::ReverseRobotCarTransform), show(&S::RobotPlayer), uncover,
+                            clearFlag, show(&S::walkcanvas), show(&S::CarTrans),
+                            show(&S::helitrans), show(&S::SpiderTrans)}},
+      {.flag = &S::isinbusstate,
+       .effect = &S::RobotBusTransform,
+       .vehicle = &S::bus,
+       .placedAt = &S::RobotBusTransform,
+       .reverseEffect = &S::ReverseRobotBusTransform,
+       .afterEffect = {cover, show(&S::robotbutton)},
+       .completion = &S::BusTransformation,
+       .wait = kBusWait,
+       .settled = {uncover, hide(&S::bus), hide(&S::helicopter), show(&S::drvbus),
+                   hide(&S::RobotBusTransform), hide(&S::tpscam), show(&S::drvcam),
+                   hide(&S::walkcanvas), show(&S::drvcanvas), hide(&S::CarTrans),
+                   hide(&S::bustrans), hide(&S::helitrans), hide(&S::SpiderTrans)},
+       .returning = {cover},
+       .reverse = &S::reverseBus,
+       .reverseBeforeWait = {hide(&S::bus)},
+       .reverseAfterWait = {hide(&S::ReverseRobotBusTransform), hide(&S::drvcanvas),
+                            show(&S::RobotPlayer), uncover, clearFlag}},
+      {.flag = &S::isinSpiderstate,
+       .effect = &S::RobotSpiderTransform,
+       .vehicle = &S::spider,
+       .placedAt = &S::RobotSpiderTransform,
+       .reverseEffect = &S::ReverseRobotSpiderTransform,
+       .beforePlacing = {hide(&S::tpscam), hide(&S::ice), hide(&S::crouch), hide(&S::SpiderTrans),
+                         hide(&S::CarTrans), hide(&S::helitrans)},
+       .afterEffect = {show(&S::robotbutton)},
+       .completion = &S::SpiderTransformation,
+       .wait = kSpiderWait,
+       .settled = {hide(&S::drvbus), hide(&S::drvcar), show(&S::spider), hide(&S::sprint),
+                   hide(&S::ice), hide(&S::crouch), show(&S::spiderRun), show(&S::tpscam),
+                   hide(&S::RobotSpiderTransform), hide(&S::drvcam), hide(&S::drvcanvas),
+                   hide(&S::CarTrans), hide(&S::bustrans), hide(&S::helitrans),
+                   hide(&S::SpiderTrans), hide(&S::droneAI)},
+       .returning = {hide(&S::SpiderTrans), hide(&S::CarTrans), hide(&S::helitrans)},
+       .ownReturnPoints = true,
+       .reverse = &S::reverseSpider,
+       .reverseBeforeWait = {hide(&S::spider)},
+       .reverseAfterWait = {show(&S::sprint), show(&S::ice), show(&S::crouch),
+                            show(&S::SpiderTrans), show(&S::CarTrans), show(&S::helitrans),
+                            hide(&S::ReverseRobotSpiderTransform), hide(&S::drvcanvas),
+                            show(&S::RobotPlayer), uncover, clearFlag}},
+  };
+  static_assert(std::size(kForms) == kFormCount);
+  return kForms[static_cast<std::size_t>(index)];
+}
+
+void SiitingCar::run(const Form& f, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Kind::Show:
+        activate(this->*step.field);
+        break;
+      case Step::Kind::Hide:
+        deactivate(this->*step.field);
+        break;
+      case Step::Kind::CoverScreen:
+        fadeGameManagerImage(1, 0);
+        break;
+      case Step::Kind::UncoverScreen:
+        fadeGameManagerImage(0, kFadeOutSeconds);
+        break;
+      case Step::Kind::ClearFlag:
+        this->*f.flag = false;
+        break;
+    }
+  }
+}
+
+void SiitingCar::transformTo(FormIndex index) {
+  const Form& f = form(index);
+  leaveStreetCar();
+  for (std::size_t i = 0; i < kFormCount; ++i) {
+    const Form& other = form(static_cast<FormIndex>(i));
+    this->*other.flag = &other == &f;
+  }
+  run(f, f.beforePlacing);
+  moveTo(this->*f.effect, RobotPlayer);
+  moveTo(this->*f.vehicle, this->*f.placedAt);
+  moveTo(this->*f.reverseEffect, this->*f.vehicle);
+  moveTo(RobotPlayer, this->*f.reverseEffect);
+  deactivate(RobotPlayer);
+  activate(this->*f.effect);
+  run(f, f.afterEffect);
+  start((this->*f.completion)());
+}
+
+engine::Sequence SiitingCar::completion(const Form& f) {
+  run(f, f.beforeWait);
+  co_await engine::wait(f.wait);
+  run(f, f.settled);
+}
+
+engine::Sequence SiitingCar::reverseOf(const Form& f) {
+  run(f, f.reverseBeforeWait);
+  co_await engine::wait(kReverseWait);
+  run(f, f.reverseAfterWait);
+}
 
 void SiitingCar::RobotCar() {
-  leaveStreetCar();
-  isincar = true;
-  isinbusstate = isinheli = isinSpiderstate = false;
-  deactivate(SpiderTrans, "SpiderTrans");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(helitrans, "helitrans");
-  steps_.moveTo(RobotCarTransform, "RobotCarTransform", RobotPlayer, "RobotPlayer");
-  steps_.moveTo(drvcar, "drvcar", RobotPlayer, "RobotPlayer");
-  steps_.moveTo(ReverseRobotCarTransform, "ReverseRobotCarTransform", drvcar, "drvcar");
-  steps_.moveTo(RobotPlayer, "RobotPlayer", ReverseRobotCarTransform, "ReverseRobotCarTransform");
-  deactivate(RobotPlayer, "RobotPlayer");
-  activate(RobotCarTransform, "RobotCarTransform");
-  start(CarTransformation());
+  transformTo(FormIndex::Car);
+}
+void SiitingCar::RobotBus() {
+  transformTo(FormIndex::Bus);
+}
+void SiitingCar::RobotHeli() {
+  transformTo(FormIndex::Heli);
+}
+void SiitingCar::RobotSpider() {
+  transformTo(FormIndex::Spider);
 }
 
 engine::Sequence SiitingCar::CarTransformation() {
-  deactivate(walkcanvas, "walkcanvas");
-  co_await engine::wait(kCarWait);
-  activate(drvcar, "drvcar");
-  activate(drvcam, "drvcam");
-  activate(robotbutton, "robotbutton");
-  deactivate(tpscam, "tpscam");
-  deactivate(RobotCarTransform, "RobotCarTransform");
-  activate(drvcanvas, "drvcanvas");
-  deactivate(drvbus, "drvbus");
-  deactivate(helicopter, "helicopter");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(bustrans, "bustrans");
-  deactivate(helitrans, "helitrans");
-  deactivate(SpiderTrans, "SpiderTrans");
+  return completion(form(FormIndex::Car));
 }
-
-void SiitingCar::RobotBus() {
-  leaveStreetCar();
-  isinbusstate = true;
-  isincar = isinheli = isinSpiderstate = false;
-  steps_.moveTo(RobotBusTransform, "RobotBusTransform", RobotPlayer, "RobotPlayer");
-  steps_.moveTo(bus, "bus", RobotBusTransform, "RobotBusTransform");
-  steps_.moveTo(ReverseRobotBusTransform, "ReverseRobotBusTransform", bus, "bus");
-  steps_.moveTo(RobotPlayer, "RobotPlayer", ReverseRobotBusTransform, "ReverseRobotBusTransform");
-  deactivate(RobotPlayer, "RobotPlayer");
-  activate(RobotBusTransform, "RobotBusTransform");
-  fadeGameManagerImage(1, 0);
-  activate(robotbutton, "robotbutton");
-  start(BusTransformation());
-}
-
 engine::Sequence SiitingCar::BusTransformation() {
-  co_await engine::wait(kBusWait);
-  fadeGameManagerImage(0, kFadeOutSeconds);
-  deactivate(bus, "bus");
-  deactivate(helicopter, "helicopter");
-  activate(drvbus, "drvbus");
-  deactivate(RobotBusTransform, "RobotBusTransform");
-  deactivate(tpscam, "tpscam");
-  activate(drvcam, "drvcam");
-  deactivate(walkcanvas, "walkcanvas");
-  activate(drvcanvas, "drvcanvas");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(bustrans, "bustrans");
-  deactivate(helitrans, "helitrans");
-  deactivate(SpiderTrans, "SpiderTrans");
+  return completion(form(FormIndex::Bus));
 }
-
-void SiitingCar::RobotHeli() {
-  leaveStreetCar();
-  isinheli = true;
-  isincar = isinbusstate = isinSpiderstate = false;
-  deactivate(SpiderTrans, "SpiderTrans");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(helitrans, "helitrans");
-  deactivate(walkcanvas, "walkcanvas");
-  deactivate(drvcanvas, "drvcanvas");
-  deactivate(tpscam, "tpscam");
-  steps_.moveTo(RobotHeliTransform, "RobotHeliTransform", RobotPlayer, "RobotPlayer");
-  steps_.moveTo(helicopter, "helicopter", RobotHeliTransform, "RobotHeliTransform");
-  steps_.moveTo(ReverseHeliTransform, "ReverseHeliTransform", helicopter, "helicopter");
-  steps_.moveTo(RobotPlayer, "RobotPlayer", ReverseHeliTransform, "ReverseHeliTransform");
-  deactivate(RobotPlayer, "RobotPlayer");
-  activate(RobotHeliTransform, "RobotHeliTransform");
-  start(HeliTransformation());
-}
-
 engine::Sequence SiitingCar::HeliTransformation() {
-  co_await engine::wait(kHeliWait);
-  deactivate(drvbus, "drvbus");
-  deactivate(drvcar, "drvcar");
-  activate(helicopter, "helicopter");
-  activate(helicam, "helicam");
-  deactivate(RobotHeliTransform, "RobotHeliTransform");
-  deactivate(tpscam, "tpscam");
-  deactivate(drvcam, "drvcam");
-  activate(touchpad, "touchpad");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(bustrans, "bustrans");
-  deactivate(helitrans, "helitrans");
-  deactivate(SpiderTrans, "SpiderTrans");
-  activate(robotbutton, "robotbutton");
+  return completion(form(FormIndex::Heli));
 }
-
-void SiitingCar::RobotSpider() {
-  leaveStreetCar();
-  isinSpiderstate = true;
-  isincar = isinbusstate = isinheli = false;
-  deactivate(tpscam, "tpscam");
-  deactivate(ice, "ice");
-  deactivate(crouch, "crouch");
-  deactivate(SpiderTrans, "SpiderTrans");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(helitrans, "helitrans");
-  steps_.moveTo(RobotSpiderTransform, "RobotSpiderTransform", RobotPlayer, "RobotPlayer");
-  steps_.moveTo(spider, "spider", RobotSpiderTransform, "RobotSpiderTransform");
-  steps_.moveTo(ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform", spider, "spider");
-  steps_.moveTo(RobotPlayer, "RobotPlayer", ReverseRobotSpiderTransform,
-                "ReverseRobotSpiderTransform");
-  deactivate(RobotPlayer, "RobotPlayer");
-  activate(RobotSpiderTransform, "RobotSpiderTransform");
-  activate(robotbutton, "robotbutton");
-  start(SpiderTransformation());
-}
-
 engine::Sequence SiitingCar::SpiderTransformation() {
-  co_await engine::wait(kSpiderWait);
-  deactivate(drvbus, "drvbus");
-  deactivate(drvcar, "drvcar");
-  activate(spider, "spider");
-  deactivate(sprint, "sprint");
-  deactivate(ice, "ice");
-  deactivate(crouch, "crouch");
-  activate(spiderRun, "spiderRun");
-  activate(tpscam, "tpscam");
-  deactivate(RobotSpiderTransform, "RobotSpiderTransform");
-  deactivate(drvcam, "drvcam");
-  deactivate(drvcanvas, "drvcanvas");
-  deactivate(CarTrans, "CarTrans");
-  deactivate(bustrans, "bustrans");
-  deactivate(helitrans, "helitrans");
-  deactivate(SpiderTrans, "SpiderTrans");
-  deactivate(droneAI, "droneAI");
+  return completion(form(FormIndex::Spider));
 }
 
 // ---------------------------------------------------------------- back to robot form
 
 void SiitingCar::Robots() {
   leaveStreetCar();
-  deactivate(tpscam, "tpscam");
+  deactivate(tpscam);
   // Indexed, not a range: the return steps may reach content that edits the list.
   for (std::size_t i = 0; i < RobotsObjects.size(); ++i) {
     engine::GameObject* element = RobotsObjects[i].get();
@@ -303,126 +413,63 @@ void SiitingCar::Robots() {
 
 void SiitingCar::returnAt(engine::GameObject& element) {
   const engine::Handle<engine::GameObject> at(&element);
-  activate(tpscam, "tpscam");
-  deactivate(drvcam, "drvcam");
-  activate(walkcanvas, "walkcanvas");
-  activate(CarTrans, "CarTrans");
-  activate(bustrans, "bustrans");
-  activate(helitrans, "helitrans");
-  activate(SpiderTrans, "SpiderTrans");
-  if (isinheli) {
-    deactivate(walkcanvas, "walkcanvas");
-    deactivate(drvcanvas, "drvcanvas");
-    deactivate(CarTrans, "CarTrans");
-    deactivate(helitrans, "helitrans");
-    deactivate(SpiderTrans, "SpiderTrans");
-    activate(ReverseHeliTransform, "ReverseHeliTransform");
-    steps_.moveTo(ReverseHeliTransform, "ReverseHeliTransform", at, "RobotsObjects element");
-    steps_.moveTo(RobotPlayer, "RobotPlayer", at, "RobotsObjects element");
-    deactivate(helicopter, "helicopter");
-    deactivate(robotbutton, "robotbutton");
-    start(reverseheli());
+  activate(tpscam);
+  deactivate(drvcam);
+  activate(walkcanvas);
+  activate(CarTrans);
+  activate(bustrans);
+  activate(helitrans);
+  activate(SpiderTrans);
+  // Each flag is tested on its own, in the table's order; normally exactly one is set.
+  for (std::size_t i = 0; i < kFormCount; ++i) {
+    const Form& f = form(static_cast<FormIndex>(i));
+    if (!(this->*f.flag)) continue;
+    run(f, f.returning);
+    activate(this->*f.reverseEffect);
+    if (f.ownReturnPoints) {
+      returnAtSpiderPoints(element);
+    } else {
+      moveTo(this->*f.reverseEffect, at, "RobotsObjects element");
+      moveTo(RobotPlayer, at, "RobotsObjects element");
+    }
+    run(f, f.returned);
+    deactivate(robotbutton);
+    start((this->*f.reverse)());
   }
-  if (isincar) {
-    deactivate(walkcanvas, "walkcanvas");
-    deactivate(drvcanvas, "drvcanvas");
-    deactivate(CarTrans, "CarTrans");
-    deactivate(helitrans, "helitrans");
-    deactivate(SpiderTrans, "SpiderTrans");
-    activate(ReverseRobotCarTransform, "ReverseRobotCarTransform");
-    steps_.moveTo(ReverseRobotCarTransform, "ReverseRobotCarTransform", at,
-                  "RobotsObjects element");
-    steps_.moveTo(RobotPlayer, "RobotPlayer", at, "RobotsObjects element");
-    deactivate(robotbutton, "robotbutton");
-    start(reversecar());
-  }
-  if (isinbusstate) {
-    fadeGameManagerImage(1, 0);
-    activate(ReverseRobotBusTransform, "ReverseRobotBusTransform");
-    steps_.moveTo(ReverseRobotBusTransform, "ReverseRobotBusTransform", at,
-                  "RobotsObjects element");
-    steps_.moveTo(RobotPlayer, "RobotPlayer", at, "RobotsObjects element");
-    deactivate(robotbutton, "robotbutton");
-    start(reverseBus());
-  }
-  if (isinSpiderstate) {
-    deactivate(SpiderTrans, "SpiderTrans");
-    deactivate(CarTrans, "CarTrans");
-    deactivate(helitrans, "helitrans");
-    activate(ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform");
-    // The spider's own points: child 2 for the effect, child 0 of child 0 for the robot. A
-    // spider built without them keeps the effect or the robot where it is.
-    engine::GameObject* effectPoint = element.childCount() > 2 ? element.child(2) : nullptr;
-    engine::GameObject* body = element.childCount() > 0 ? element.child(0) : nullptr;
-    engine::GameObject* seat = body && body->childCount() > 0 ? body->child(0) : nullptr;
-    if (effectPoint)
-      steps_.moveTo(ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform", effectPoint,
-                    "RobotsObjects element child 2");
-    else
-      steps_.logOnce(element.path() + "#2", "spider '" + element.path() +
-                                                "' has no child 2; the reverse effect stays put");
-    if (seat)
-      steps_.moveTo(RobotPlayer, "RobotPlayer", seat, "RobotsObjects element child 0/0");
-    else
-      steps_.logOnce(element.path() + "#0/0",
-                     "spider '" + element.path() +
-                         "' has no child 0 of child 0; the robot comes back where it stands");
-    deactivate(robotbutton, "robotbutton");
-    start(reverseSpider());
-  }
+}
+
+// Kept apart from the table: the spider's points are found in the element's children, with a
+// log line of their own when one is missing, where the other forms just use the element.
+void SiitingCar::returnAtSpiderPoints(engine::GameObject& element) {
+  // The spider's own points: child 2 for the effect, child 0 of child 0 for the robot. A
+  // spider built without them keeps the effect or the robot where it is.
+  engine::GameObject* effectPoint = element.childCount() > 2 ? element.child(2) : nullptr;
+  engine::GameObject* body = element.childCount() > 0 ? element.child(0) : nullptr;
+  engine::GameObject* seat = body && body->childCount() > 0 ? body->child(0) : nullptr;
+  if (effectPoint)
+    moveTo(ReverseRobotSpiderTransform, effectPoint, "RobotsObjects element child 2");
+  else
+    steps_.logOnce(element.path() + "#2",
+                   "spider '" + element.path() + "' has no child 2; the reverse effect stays put");
+  if (seat)
+    moveTo(RobotPlayer, seat, "RobotsObjects element child 0/0");
+  else
+    steps_.logOnce(element.path() + "#0/0",
+                   "spider '" + element.path() +
+                       "' has no child 0 of child 0; the robot comes back where it stands");
 }
 
 engine::Sequence SiitingCar::reverseheli() {
-  co_await engine::wait(kReverseWait);
-  deactivate(ReverseHeliTransform, "ReverseHeliTransform");
-  deactivate(droneAI, "droneAI");
-  deactivate(touchpad, "touchpad");
-  activate(RobotPlayer, "RobotPlayer");
-  fadeGameManagerImage(0, kFadeOutSeconds);
-  isinheli = false;
-  activate(walkcanvas, "walkcanvas");
-  activate(CarTrans, "CarTrans");
-  activate(helitrans, "helitrans");
-  activate(SpiderTrans, "SpiderTrans");
+  return reverseOf(form(FormIndex::Heli));
 }
-
 engine::Sequence SiitingCar::reversecar() {
-  deactivate(car, "car");
-  co_await engine::wait(kReverseWait);
-  deactivate(ReverseRobotCarTransform, "ReverseRobotCarTransform");
-  activate(RobotPlayer, "RobotPlayer");
-  fadeGameManagerImage(0, kFadeOutSeconds);
-  isincar = false;
-  activate(walkcanvas, "walkcanvas");
-  activate(CarTrans, "CarTrans");
-  activate(helitrans, "helitrans");
-  activate(SpiderTrans, "SpiderTrans");
+  return reverseOf(form(FormIndex::Car));
 }
-
 engine::Sequence SiitingCar::reverseBus() {
-  deactivate(bus, "bus");
-  co_await engine::wait(kReverseWait);
-  deactivate(ReverseRobotBusTransform, "ReverseRobotBusTransform");
-  deactivate(drvcanvas, "drvcanvas");
-  activate(RobotPlayer, "RobotPlayer");
-  fadeGameManagerImage(0, kFadeOutSeconds);
-  isinbusstate = false;
+  return reverseOf(form(FormIndex::Bus));
 }
-
 engine::Sequence SiitingCar::reverseSpider() {
-  deactivate(spider, "spider");
-  co_await engine::wait(kReverseWait);
-  activate(sprint, "sprint");
-  activate(ice, "ice");
-  activate(crouch, "crouch");
-  activate(SpiderTrans, "SpiderTrans");
-  activate(CarTrans, "CarTrans");
-  activate(helitrans, "helitrans");
-  deactivate(ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform");
-  deactivate(drvcanvas, "drvcanvas");
-  activate(RobotPlayer, "RobotPlayer");
-  fadeGameManagerImage(0, kFadeOutSeconds);
-  isinSpiderstate = false;
+  return reverseOf(form(FormIndex::Spider));
 }
 
 // ---------------------------------------------------------------- street cars
@@ -473,10 +520,10 @@ void SiitingCar::CarSitting() {
                      "the game manager's 'm_leftTime' has no level-2 entry; entering a street "
                      "car adds no time");
   }
-  deactivate(shooters, "shooters");
-  deactivate(walkcanvas, "walkcanvas");
-  activate(drvcam, "drvcam");
-  deactivate(tpscam, "tpscam");
+  deactivate(shooters);
+  deactivate(walkcanvas);
+  activate(drvcam);
+  deactivate(tpscam);
   start(ImageFading());
   setKinematic(*street, false);
   DriveVehicle* trigger = DriveVehicle::Instance.get();
@@ -497,48 +544,63 @@ void SiitingCar::CarSitting() {
 }
 
 engine::Sequence SiitingCar::ImageFading() {
-  steps_.fade(pnWait, "pnWait", 1, 0);
-  activate(drvcanvas, "drvcanvas");
+  steps_.fade(pnWait, fieldName(pnWait), 1, 0);
+  activate(drvcanvas);
   co_await engine::wait(kStreetCarFadeDelay);
-  steps_.fade(pnWait, "pnWait", 0, kFadeOutSeconds);
+  steps_.fade(pnWait, fieldName(pnWait), 0, kFadeOutSeconds);
 }
 
 void SiitingCar::CarOut() {
   engine::GameObject* street = streetCar("CarOut");
   if (!street) return;
-  if (engine::GameObject* robot = steps_.get(RobotPlayer, "RobotPlayer"))
+  if (engine::GameObject* robot = steps_.get(RobotPlayer, fieldName(RobotPlayer)))
     steps_.followOnMinimap(runtime(), robot);
   if (platform::CarController* controller = carController(*street)) controller->setEnabled(false);
-  activate(shooters, "shooters");
-  activate(walkcanvas, "walkcanvas");
-  deactivate(drvcam, "drvcam");
-  activate(tpscam, "tpscam");
+  activate(shooters);
+  activate(walkcanvas);
+  deactivate(drvcam);
+  activate(tpscam);
   start(CarOutImageFading());
   setKinematic(*street, true);
   if (street->childCount() > 0)
-    steps_.moveTo(RobotPlayer, "RobotPlayer", street->child(0), "currentCar child 0");
+    moveTo(RobotPlayer, street->child(0), "currentCar child 0");
   else
     steps_.logOnce(street->path() + "#0", "street car '" + street->path() +
                                               "' has no child 0 (exit point); the robot stays");
 }
 
 engine::Sequence SiitingCar::CarOutImageFading() {
-  steps_.fade(pnWait, "pnWait", 1, 0);
-  deactivate(drvcanvas, "drvcanvas");
+  steps_.fade(pnWait, fieldName(pnWait), 1, 0);
+  deactivate(drvcanvas);
   co_await engine::wait(kStreetCarFadeDelay);
-  steps_.fade(pnWait, "pnWait", 0, kFadeOutSeconds);
+  steps_.fade(pnWait, fieldName(pnWait), 0, kFadeOutSeconds);
 }
 
 // ---------------------------------------------------------------- helpers
 
-void SiitingCar::activate(const engine::Handle<engine::GameObject>& object,
-                          std::string_view field) {
-  steps_.setActive(object, true, field);
+std::string_view SiitingCar::fieldName(const engine::Handle<engine::GameObject>& object) const {
+  for (const NamedField& named : kGameObjectFields)
+    if (&(this->*named.field) == &object) return named.name;
+  return "(unnamed field)";
 }
 
-void SiitingCar::deactivate(const engine::Handle<engine::GameObject>& object,
-                            std::string_view field) {
-  steps_.setActive(object, false, field);
+void SiitingCar::activate(const engine::Handle<engine::GameObject>& object) {
+  steps_.setActive(object, true, fieldName(object));
+}
+
+void SiitingCar::deactivate(const engine::Handle<engine::GameObject>& object) {
+  steps_.setActive(object, false, fieldName(object));
+}
+
+void SiitingCar::moveTo(const engine::Handle<engine::GameObject>& what,
+                        const engine::Handle<engine::GameObject>& where) {
+  steps_.moveTo(what, fieldName(what), where, fieldName(where));
+}
+
+void SiitingCar::moveTo(const engine::Handle<engine::GameObject>& what,
+                        const engine::Handle<engine::GameObject>& where,
+                        std::string_view whereField) {
+  steps_.moveTo(what, fieldName(what), where, whereField);
 }
 
 void SiitingCar::showModes(bool story, bool deathMatch, bool helicopterAttack) {
@@ -583,42 +645,7 @@ void SiitingCar::setGameManagerText(bool briefing, const char* text) {
 void SiitingCar::registerType(engine::TypeBuilder<SiitingCar>& t) {
   t.staticField("instance", &SiitingCar::instance);
   t.published(&SiitingCar::instance);
-  t.field("drvcam", &SiitingCar::drvcam);
-  t.field("shooters", &SiitingCar::shooters);
-  t.field("tpscam", &SiitingCar::tpscam);
-  t.field("pnWait", &SiitingCar::pnWait);
-  t.field("drvcanvas", &SiitingCar::drvcanvas);
-  t.field("characters", &SiitingCar::characters);
-  t.field("characterpoint", &SiitingCar::characterpoint);
-  t.field("ecounter", &SiitingCar::ecounter);
-  t.field("walkcanvas", &SiitingCar::walkcanvas);
-  t.field("drvcar", &SiitingCar::drvcar);
-  t.field("drvbus", &SiitingCar::drvbus);
-  t.field("helicopter", &SiitingCar::helicopter);
-  t.field("helicam", &SiitingCar::helicam);
-  t.field("touchpad", &SiitingCar::touchpad);
-  t.field("RobotPlayer", &SiitingCar::RobotPlayer);
-  t.field("RobotCarTransform", &SiitingCar::RobotCarTransform);
-  t.field("RobotBusTransform", &SiitingCar::RobotBusTransform);
-  t.field("RobotSpiderTransform", &SiitingCar::RobotSpiderTransform);
-  t.field("RobotHeliTransform", &SiitingCar::RobotHeliTransform);
-  t.field("droneAI", &SiitingCar::droneAI);
-  t.field("ReverseRobotCarTransform", &SiitingCar::ReverseRobotCarTransform);
-  t.field("ReverseRobotBusTransform", &SiitingCar::ReverseRobotBusTransform);
-  t.field("ReverseRobotSpiderTransform", &SiitingCar::ReverseRobotSpiderTransform);
-  t.field("ReverseHeliTransform", &SiitingCar::ReverseHeliTransform);
-  t.field("car", &SiitingCar::car);
-  t.field("bus", &SiitingCar::bus);
-  t.field("spider", &SiitingCar::spider);
-  t.field("CarTrans", &SiitingCar::CarTrans);
-  t.field("helitrans", &SiitingCar::helitrans);
-  t.field("bustrans", &SiitingCar::bustrans);
-  t.field("robotbutton", &SiitingCar::robotbutton);
-  t.field("sprint", &SiitingCar::sprint);
-  t.field("ice", &SiitingCar::ice);
-  t.field("crouch", &SiitingCar::crouch);
-  t.field("spiderRun", &SiitingCar::spiderRun);
-  t.field("SpiderTrans", &SiitingCar::SpiderTrans);
+  for (const NamedField& named : kGameObjectFields) t.field(named.name, named.field);
   t.field("RobotsObjects", &SiitingCar::RobotsObjects);
   t.field("Modes", &SiitingCar::Modes);
   t.field("isinbusstate", &SiitingCar::isinbusstate);

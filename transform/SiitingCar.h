@@ -13,6 +13,7 @@
 // a spider without its return points keeps the effect or the robot where it is and still
 // finishes the return. Its first frame runs after the game manager's (`executionOrder`).
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -181,6 +182,26 @@ class SiitingCar : public engine::Behaviour {
   void onFrame() override;
 
  private:
+  /// A scene-object field of this class.
+  using Field = engine::Handle<engine::GameObject> SiitingCar::*;
+  struct Step;
+  struct Form;
+  /// The forms, in the order the robot button tests their flags.
+  enum class FormIndex { Heli, Car, Bus, Spider };
+  static constexpr std::size_t kFormCount = 4;
+  /// The table row of one form.
+  static const Form& form(FormIndex index);
+  /// Runs `steps` in order; `ClearFlag` clears the flag of `f`.
+  void run(const Form& f, const std::vector<Step>& steps);
+  /// The press of a transformation button: flags, placement, effect, then the completion.
+  void transformTo(FormIndex index);
+  /// The completion of a transformation: steps, the form's wait, the settled steps.
+  engine::Sequence completion(const Form& f);
+  /// The completion of a return: steps, the reverse wait, the steps after it.
+  engine::Sequence reverseOf(const Form& f);
+  /// The spider's return: effect and robot to the spider's own points.
+  void returnAtSpiderPoints(engine::GameObject& element);
+
   engine::Sequence CarTransformation();
   engine::Sequence BusTransformation();
   engine::Sequence HeliTransformation();
@@ -201,8 +222,15 @@ class SiitingCar : public engine::Behaviour {
     bool heliAttackDone = false;
   };
 
-  void activate(const engine::Handle<engine::GameObject>& object, std::string_view field);
-  void deactivate(const engine::Handle<engine::GameObject>& object, std::string_view field);
+  /// The name of the scene-object field `object` is (by address), for log lines.
+  std::string_view fieldName(const engine::Handle<engine::GameObject>& object) const;
+  void activate(const engine::Handle<engine::GameObject>& object);
+  void deactivate(const engine::Handle<engine::GameObject>& object);
+  /// Moves field `what` to field `where`, or to an object named `whereField`.
+  void moveTo(const engine::Handle<engine::GameObject>& what,
+              const engine::Handle<engine::GameObject>& where);
+  void moveTo(const engine::Handle<engine::GameObject>& what,
+              const engine::Handle<engine::GameObject>& where, std::string_view whereField);
   /// Activates `Modes[0..2]` as given.
   void showModes(bool story, bool deathMatch, bool helicopterAttack);
   /// The game manager, or null (logged once).
