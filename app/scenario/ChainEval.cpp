@@ -15,10 +15,6 @@ using Kind = engine::Value::Kind;
 
 namespace {
 
-engine::TypeRegistry& registry() {
-  return engine::TypeRegistry::get();
-}
-
 Value ref(engine::Object* o) {
   return Value(o);
 }

@@ -11,14 +11,6 @@ namespace app {
 using engine::Value;
 using Kind = engine::Value::Kind;
 
-namespace {
-
-engine::TypeRegistry& registry() {
-  return engine::TypeRegistry::get();
-}
-
-}  // namespace
-
 std::optional<EvalError> ChainEval::setRegistered(const engine::FieldInfo& f, void* self,
                                                   const Value& v, const std::string& where) {
   if (f.readOnly) return scriptError(where + " is read-only");

@@ -25,6 +25,11 @@ struct EvalError {
   std::string reason;
 };
 
+/// The process's type registry, through which every chain reads, writes and calls.
+inline engine::TypeRegistry& registry() {
+  return engine::TypeRegistry::get();
+}
+
 /// A script fault.
 inline EvalError scriptError(std::string reason) {
   return {Fault::Script, std::move(reason)};
