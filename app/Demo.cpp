@@ -68,7 +68,7 @@ std::optional<Demo::Why> Demo::press(const std::string& chain) {
     if (auto* component = dynamic_cast<engine::Component*>(ref)) object = &component->gameObject();
   }
   if (!object) return chain + " names no object";
-  return clickAsPlayer(*object, button);
+  return engine::clickAsPlayer(*object, button);
 }
 
 std::optional<engine::Value> Demo::read(const std::string& chain) {
@@ -185,8 +185,8 @@ bool Demo::boot() {
 
 void Demo::chooseStoryMode() {
   play(0.5);
-  if (engine::Button* story = findWiredButton(runtime_, "SelectMode", 1)) {
-    clickAsPlayer(story->gameObject(), story);
+  if (engine::Button* story = engine::findWiredButton(runtime_, "SelectMode", 1)) {
+    engine::clickAsPlayer(story->gameObject(), story);
     say("story mode chosen");
   } else if (auto why = script("call GunSelection.SelectMode(1)")) {
     say("the story mode button is not available (" + *why + "); going on without a play mode");
@@ -203,8 +203,8 @@ void Demo::chooseStoryMode() {
       objective && objective->kind() == engine::Value::Kind::String)
     say("objective: " + objective->asString());
   // The objective's OK enables the play button.
-  if (engine::Button* ok = findWiredButton(runtime_, "Ok", std::nullopt))
-    clickAsPlayer(ok->gameObject(), ok);
+  if (engine::Button* ok = engine::findWiredButton(runtime_, "Ok", std::nullopt))
+    engine::clickAsPlayer(ok->gameObject(), ok);
   play(0.25);
   if (!press("LevelSelection.play")) say("level 1 started");
 }
@@ -235,12 +235,12 @@ bool Demo::enterLevel() {
 
 void Demo::readBriefing() {
   play(0.5);
-  engine::Button* ok = findWiredButton(runtime_, "HideMsnBriefingNow");
+  engine::Button* ok = engine::findWiredButton(runtime_, "HideMsnBriefingNow");
   if (!ok) return;
   auto text = read("GameManager.gameMsgs.text");
   if (text && text->kind() == engine::Value::Kind::String && !text->asString().empty())
     say("mission: " + text->asString());
-  clickAsPlayer(ok->gameObject(), ok);
+  engine::clickAsPlayer(ok->gameObject(), ok);
 }
 
 void Demo::walk() {

@@ -5,8 +5,8 @@
 //
 // It boots the game, waits for the main menu, chooses story mode and level 1 through the menu's
 // buttons, and in the gameplay scene walks the robot, transforms it into a car and back, fights
-// the level's enemies and reports the result. Buttons are pressed through `clickAsPlayer` (the
-// scenario driver's `click`); the game's state is read and its operations called through the
+// the level's enemies and reports the result. Buttons are pressed through `engine::clickAsPlayer`
+// (the scenario driver's `click`); the game's state is read and its operations called through the
 // type registry (scenario-driver snippets), so the demo needs no game header.
 //
 // Bounds: at most `kGameSeconds` of game time, at a fixed frame step, fast-forwarded (no

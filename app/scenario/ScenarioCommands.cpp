@@ -264,7 +264,7 @@ ScenarioOutcome ScenarioDriver::objectCommand(const Command& c) {
       engine::Button* button = nullptr;
       if (target->kind == Target::Kind::Value)
         button = dynamic_cast<engine::Button*>(target->value.asRef());
-      if (auto refused = clickAsPlayer(o, button))
+      if (auto refused = engine::clickAsPlayer(o, button))
         return error(c, "cannot click " + c.chain.text + ": " + *refused);
       return ok();
     }

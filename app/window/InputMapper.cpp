@@ -99,7 +99,8 @@ std::optional<Key> InputMapper::engineKey(SDL_Keycode key) {
   return std::nullopt;
 }
 
-bool InputMapper::handle(const SDL_Event& event, const CanvasViewport& viewport, UiElements& ui) {
+bool InputMapper::handle(const SDL_Event& event, const CanvasViewport& viewport,
+                         engine::UiElements& ui) {
   auto canvasAt = [&](int x, int y) {
     return viewport.toCanvas({static_cast<float>(x), static_cast<float>(y)});
   };
@@ -147,26 +148,26 @@ void InputMapper::key(SDL_Keycode sdlKey, bool down) {
 bool InputMapper::pressButton(const ButtonKey& binding) {
   engine::Button* button = buttonFor(binding);
   if (!button) return false;
-  if (!binding.held) return !clickAsPlayer(button->gameObject(), button);
+  if (!binding.held) return !engine::clickAsPlayer(button->gameObject(), button);
   if (!button->pointerPress()) return false;
   heldButtons_[binding.key] = button;
   return true;
 }
 
 engine::Button* InputMapper::buttonFor(const ButtonKey& binding) {
-  UiElements ui;
+  engine::UiElements ui;
   ui.collect(runtime_);
   if (binding.owner) {
     for (const char* field : binding.fields) {
       if (!field) break;
-      engine::GameObject* o = fieldObject(runtime_, binding.owner, field);
+      engine::GameObject* o = engine::fieldObject(runtime_, binding.owner, field);
       engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
-      if (b && !whyNotPressable(*b, ui)) return b;
+      if (b && !engine::whyNotPressable(*b, ui)) return b;
     }
   }
   for (const char* operation : binding.wired) {
     if (!operation) break;
-    if (engine::Button* b = findWiredButton(runtime_, operation)) return b;
+    if (engine::Button* b = engine::findWiredButton(runtime_, operation)) return b;
   }
   return nullptr;
 }
@@ -179,9 +180,9 @@ void InputMapper::releaseHeld(engine::Key key, bool click) {
   if (!b) return;
   b->pointerRelease();
   if (!click) return;
-  UiElements ui;
+  engine::UiElements ui;
   ui.collect(runtime_);
-  if (!whyNotPressable(*b, ui)) b->click();
+  if (!engine::whyNotPressable(*b, ui)) b->click();
 }
 
 void InputMapper::hold(const std::string& touch, bool down) {
@@ -197,10 +198,10 @@ void InputMapper::pointerMoved(engine::Vec2 canvas) {
 }
 
 void InputMapper::pointerButton(MouseButton button, bool down, engine::Vec2 canvas,
-                                const UiElements& ui) {
+                                const engine::UiElements& ui) {
   pointerMoved(canvas);
   engine::Input& input = runtime_.input();
-  const UiElement* target = ui.pointerTargetAt(canvas);
+  const engine::UiElement* target = ui.pointerTargetAt(canvas);
   if (button == MouseButton::Right) {
     if (down && !target && !rightFire_) {
       rightFire_ = true;

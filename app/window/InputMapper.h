@@ -9,17 +9,17 @@
 //    and "Fire2" on left alt; the eight flight keys and the music key under their key names,
 //    "Space", "C", "W", "S", "A", "D", "Q", "E", "M"). Key repeats are ignored.
 //  - Button keys (`buttonKeys()`): a key press presses one on-screen button of the gameplay, the
-//    first of its candidates that a player could press now, through `clickAsPlayer` (so a hidden
-//    or non-interactable button, or one under a panel that a click at its centre would land on,
-//    is never pressed): the transformation buttons, the robot button, the street car's get-in /
+//    first of its candidates that a player could press now, through `engine::clickAsPlayer` (so a
+//    hidden or non-interactable button, or one under a panel that a click at its centre would land
+//    on, is never pressed): the transformation buttons, the robot button, the street car's get-in /
 //    get-out button, pause / resume, the horn and siren and the on-foot crouch. A candidate is a
 //    field of a game behaviour that names the button's object (`SiitingCar.CarTrans`), or else
 //    the first button the scene wired to an operation by a click or press call (`BtnPause`). A
 //    held key (sprint) presses its button on key down and releases it on key up, then clicks it
 //    if a player could still press it, as a finger lifted from the button does.
 //  - Mouse: the left button is the primary pointer, its position in canvas units. A left press
-//    on the UI element under the pointer that takes it (`UiElements::pointerTargetAt`) presses a
-//    button (`pointerPress`) or starts dragging a slider or scroll bar; releasing calls
+//    on the UI element under the pointer that takes it (`engine::UiElements::pointerTargetAt`)
+//    presses a button (`pointerPress`) or starts dragging a slider or scroll bar; releasing calls
 //    `pointerRelease` and, when the pointer is still over that button, `click`. A press on a
 //    panel that takes the pointer does nothing (it shields what is behind it). A left press not
 //    over such an element holds "Fire1", a right press "Fire2", until released.
@@ -98,14 +98,15 @@ class InputMapper {
 
   /// Handles one SDL event; `ui` is collected on demand for mouse buttons. Returns whether it was
   /// an input event.
-  bool handle(const SDL_Event& event, const CanvasViewport& viewport, UiElements& ui);
+  bool handle(const SDL_Event& event, const CanvasViewport& viewport, engine::UiElements& ui);
 
   /// A key went down (`down`) or up.
   void key(SDL_Keycode key, bool down);
   /// The mouse moved to `canvas` (canvas units).
   void pointerMoved(engine::Vec2 canvas);
   /// A mouse button changed at `canvas`; `ui` must be collected for the current state.
-  void pointerButton(MouseButton button, bool down, engine::Vec2 canvas, const UiElements& ui);
+  void pointerButton(MouseButton button, bool down, engine::Vec2 canvas,
+                     const engine::UiElements& ui);
   /// Releases every key, button and drag (focus lost).
   void releaseAll();
 

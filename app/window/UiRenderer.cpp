@@ -34,20 +34,20 @@ struct Box {
   ImVec2 min, max;
 };
 
-Box box(const UiElement& e, const CanvasViewport& v) {
+Box box(const engine::UiElement& e, const CanvasViewport& v) {
   engine::Vec2 a = v.toWindow(e.position), b = v.toWindow(e.position + e.size);
   return {{a.x, a.y}, {b.x, b.y}};
 }
 
 }  // namespace
 
-void UiRenderer::draw(const UiElements& ui, const CanvasViewport& viewport, ImDrawList& list,
-                      ImFont* font, engine::Vec2 pointer) const {
+void UiRenderer::draw(const engine::UiElements& ui, const CanvasViewport& viewport,
+                      ImDrawList& list, ImFont* font, engine::Vec2 pointer) const {
   list.PushClipRect({viewport.left(), viewport.top()},
                     {viewport.left() + viewport.width(), viewport.top() + viewport.height()});
   // Only the button a click would reach lights up, not one under a panel.
-  const UiElement* hovered = ui.pointerTargetAt(pointer);
-  for (const UiElement& e : ui.elements()) {
+  const engine::UiElement* hovered = ui.pointerTargetAt(pointer);
+  for (const engine::UiElement& e : ui.elements()) {
     if (e.image) drawImage(e, viewport, list);
     if (e.button) drawButton(e, viewport, list, &e == hovered);
     if (e.slider) drawSlider(e, viewport, list);
@@ -57,7 +57,8 @@ void UiRenderer::draw(const UiElements& ui, const CanvasViewport& viewport, ImDr
   list.PopClipRect();
 }
 
-void UiRenderer::drawImage(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const {
+void UiRenderer::drawImage(const engine::UiElement& e, const CanvasViewport& v,
+                           ImDrawList& list) const {
   const engine::Image& image = *e.image;
   engine::Vec3 c = image.colour();
   if (const engine::Sprite* sprite = image.sprite())
@@ -69,7 +70,7 @@ void UiRenderer::drawImage(const UiElement& e, const CanvasViewport& v, ImDrawLi
   list.AddRectFilled(b.min, b.max, colour(grey(c, e.greyed), alpha));
 }
 
-void UiRenderer::drawButton(const UiElement& e, const CanvasViewport& v, ImDrawList& list,
+void UiRenderer::drawButton(const engine::UiElement& e, const CanvasViewport& v, ImDrawList& list,
                             bool hovered) const {
   const engine::Button& button = *e.button;
   Box b = box(e, v);
@@ -88,7 +89,8 @@ void UiRenderer::drawButton(const UiElement& e, const CanvasViewport& v, ImDrawL
   }
 }
 
-void UiRenderer::drawSlider(const UiElement& e, const CanvasViewport& v, ImDrawList& list) const {
+void UiRenderer::drawSlider(const engine::UiElement& e, const CanvasViewport& v,
+                            ImDrawList& list) const {
   Box b = box(e, v);
   float h = b.max.y - b.min.y;
   float mid = (b.min.y + b.max.y) * 0.5f;
@@ -102,7 +104,7 @@ void UiRenderer::drawSlider(const UiElement& e, const CanvasViewport& v, ImDrawL
   list.AddCircleFilled({x, mid}, std::max(3.0f, h * 0.45f), colour({0.97f, 0.97f, 0.97f}, a));
 }
 
-void UiRenderer::drawScrollbar(const UiElement& e, const CanvasViewport& v,
+void UiRenderer::drawScrollbar(const engine::UiElement& e, const CanvasViewport& v,
                                ImDrawList& list) const {
   Box b = box(e, v);
   const engine::Scrollbar& bar = *e.scrollbar;
@@ -123,7 +125,7 @@ void UiRenderer::drawScrollbar(const UiElement& e, const CanvasViewport& v,
   list.AddRectFilled(hMin, hMax, colour({0.85f, 0.85f, 0.88f}, 0.95f), rounding);
 }
 
-void UiRenderer::drawText(const UiElement& e, const CanvasViewport& v, ImDrawList& list,
+void UiRenderer::drawText(const engine::UiElement& e, const CanvasViewport& v, ImDrawList& list,
                           ImFont* font) const {
   const std::string& text = e.text->text();
   if (text.empty() || !font) return;

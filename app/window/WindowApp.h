@@ -107,7 +107,7 @@ class WindowApp {
   /// The keyboard and mouse mapping.
   InputMapper& input() { return input_; }
   /// The UI elements collected for the last drawn frame.
-  const UiElements& ui() const { return ui_; }
+  const engine::UiElements& ui() const { return ui_; }
   /// The advert layer.
   AdvertOverlay& adverts() { return adverts_; }
   /// The 3D pass.
@@ -142,7 +142,7 @@ class WindowApp {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   CanvasViewport viewport_;
   SceneRenderer scene_;
-  UiElements ui_;
+  engine::UiElements ui_;
   UiRenderer uiRenderer_;
   HudState hudState_;
   HudOverlay hud_;

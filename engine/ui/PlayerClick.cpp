@@ -4,18 +4,18 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-namespace app {
+namespace engine {
 
 namespace {
 
 /// The first component of `type` in hierarchy order on an object active in the hierarchy, else on
 /// any object, as a script's `Type` finds it.
-engine::Component* firstLive(engine::Runtime& runtime, const engine::TypeInfo& type) {
-  engine::Component* active = nullptr;
-  engine::Component* any = nullptr;
-  runtime.forEachObject([&](engine::GameObject& o) {
+Component* firstLive(Runtime& runtime, const TypeInfo& type) {
+  Component* active = nullptr;
+  Component* any = nullptr;
+  runtime.forEachObject([&](GameObject& o) {
     for (const auto& c : o.components()) {
-      const engine::TypeInfo* t = engine::TypeRegistry::get().typeOf(*c);
+      const TypeInfo* t = TypeRegistry::get().typeOf(*c);
       if (!t || !t->isA(type)) continue;
       if (!any) any = c.get();
       if (!active && o.activeInHierarchy()) active = c.get();
@@ -26,8 +26,8 @@ engine::Component* firstLive(engine::Runtime& runtime, const engine::TypeInfo& t
 
 }  // namespace
 
-std::optional<std::string> whyNotPressable(const engine::Button& button, const UiElements& ui) {
-  const engine::GameObject& object = button.gameObject();
+std::optional<std::string> whyNotPressable(const Button& button, const UiElements& ui) {
+  const GameObject& object = button.gameObject();
   if (!object.activeInHierarchy()) return object.path() + " is not active in the hierarchy";
   if (!button.enabled()) return "its Button is disabled";
   if (!button.interactable()) return "its Button is not interactable";
@@ -37,8 +37,8 @@ std::optional<std::string> whyNotPressable(const engine::Button& button, const U
   return std::nullopt;
 }
 
-std::optional<std::string> clickAsPlayer(engine::GameObject& object, engine::Button* button) {
-  if (!button) button = object.getComponent<engine::Button>();
+std::optional<std::string> clickAsPlayer(GameObject& object, Button* button) {
+  if (!button) button = object.getComponent<Button>();
   if (!button) return object.path() + " has no Button";
   UiElements ui;
   ui.collect(object.runtime());
@@ -49,40 +49,38 @@ std::optional<std::string> clickAsPlayer(engine::GameObject& object, engine::But
   return std::nullopt;
 }
 
-engine::GameObject* fieldObject(engine::Runtime& runtime, std::string_view owner,
-                                std::string_view field) {
-  const engine::TypeInfo* type = engine::TypeRegistry::get().find(owner);
+GameObject* fieldObject(Runtime& runtime, std::string_view owner, std::string_view field) {
+  const TypeInfo* type = TypeRegistry::get().find(owner);
   if (!type || !type->isComponent) return nullptr;
-  engine::Component* self =
-      type->instance ? static_cast<engine::Component*>(type->instance()) : nullptr;
+  Component* self = type->instance ? static_cast<Component*>(type->instance()) : nullptr;
   if (!self) self = firstLive(runtime, *type);
   if (!self) return nullptr;
-  const engine::FieldInfo* info = type->scriptField(field);
+  const FieldInfo* info = type->scriptField(field);
   if (!info) return nullptr;
-  engine::Object* ref = info->get(self).asRef();
-  if (auto* component = dynamic_cast<engine::Component*>(ref))
+  Object* ref = info->get(self).asRef();
+  if (auto* component = dynamic_cast<Component*>(ref))
     return component->attached() ? &component->gameObject() : nullptr;
-  return dynamic_cast<engine::GameObject*>(ref);
+  return dynamic_cast<GameObject*>(ref);
 }
 
-bool pressable(const engine::Button& button) {
+bool pressable(const Button& button) {
   return button.gameObject().activeInHierarchy() && button.enabled() && button.interactable();
 }
 
-engine::Button* findWiredButton(engine::Runtime& runtime, std::string_view operation,
-                                std::optional<int> intArgument) {
-  std::vector<engine::Button*> buttons;
+Button* findWiredButton(Runtime& runtime, std::string_view operation,
+                        std::optional<int> intArgument) {
+  std::vector<Button*> buttons;
   for (const auto& root : runtime.activeScene().roots())
-    root->getComponentsInChildren<engine::Button>(buttons);
-  auto calls = [&](const std::vector<engine::ButtonCall>& list) {
-    for (const engine::ButtonCall& call : list)
+    root->getComponentsInChildren<Button>(buttons);
+  auto calls = [&](const std::vector<ButtonCall>& list) {
+    for (const ButtonCall& call : list)
       if (call.operation == operation && (!intArgument || call.intArgument == *intArgument))
         return true;
     return false;
   };
   UiElements ui;
   bool collected = false;
-  for (engine::Button* b : buttons) {
+  for (Button* b : buttons) {
     if (!pressable(*b) || !(calls(b->onClickCalls) || calls(b->onPressCalls))) continue;
     if (!collected) {
       ui.collect(runtime);
@@ -93,4 +91,4 @@ engine::Button* findWiredButton(engine::Runtime& runtime, std::string_view opera
   return nullptr;
 }
 
-}  // namespace app
+}  // namespace engine

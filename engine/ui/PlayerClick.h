@@ -16,32 +16,30 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiElements.h"
 
-namespace app {
+namespace engine {
 
 /// Presses, releases and clicks the button on `object` (`button` when given, else the object's
 /// first `Button`), as a player's tap does. Returns why it could not be pressed, or nothing when
 /// it clicked.
-std::optional<std::string> clickAsPlayer(engine::GameObject& object,
-                                         engine::Button* button = nullptr);
+std::optional<std::string> clickAsPlayer(GameObject& object, Button* button = nullptr);
 
 /// Why a player could not press `button` now (see `clickAsPlayer`), or nothing when they could;
 /// `ui` must be collected for the current state.
-std::optional<std::string> whyNotPressable(const engine::Button& button, const UiElements& ui);
+std::optional<std::string> whyNotPressable(const Button& button, const UiElements& ui);
 
 /// The scene object that field `field` of the behaviour of class `owner` names (its published
 /// instance, else the first live one, as a script's `owner.field` reads it); null when the class,
 /// the behaviour or the reference is missing.
-engine::GameObject* fieldObject(engine::Runtime& runtime, std::string_view owner,
-                                std::string_view field);
+GameObject* fieldObject(Runtime& runtime, std::string_view owner, std::string_view field);
 
 /// True when `button` is active in the hierarchy, enabled and interactable (it may still be under
 /// a panel: see `whyNotPressable`).
-bool pressable(const engine::Button& button);
+bool pressable(const Button& button);
 
 /// The first button of the active scene, in hierarchy order, that a player could press now and
 /// whose scene-wired click or press calls include `operation` (with `intArgument` when given);
 /// or null.
-engine::Button* findWiredButton(engine::Runtime& runtime, std::string_view operation,
-                                std::optional<int> intArgument = std::nullopt);
+Button* findWiredButton(Runtime& runtime, std::string_view operation,
+                        std::optional<int> intArgument = std::nullopt);
 
-}  // namespace app
+}  // namespace engine

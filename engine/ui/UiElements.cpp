@@ -13,31 +13,31 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace engine {
 
 namespace {
 template <class T>
-T* live(const engine::GameObject& object) {
+T* live(const GameObject& object) {
   for (const auto& c : object.components())
     if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) return t;
   return nullptr;
 }
 }  // namespace
 
-bool UiElement::contains(engine::Vec2 p) const {
+bool UiElement::contains(Vec2 p) const {
   return p.x >= position.x && p.x < position.x + size.x && p.y >= position.y &&
          p.y < position.y + size.y;
 }
 
-engine::Vec2 UiElement::centre() const {
+Vec2 UiElement::centre() const {
   return position + size * 0.5f;
 }
 
 float UiElement::imageAlpha() const {
   if (!image) return 0;
   float alpha = image->alpha();
-  if (const engine::Sprite* sprite = image->sprite())
-    if (const engine::Texture* texture = sprite->texture()) alpha *= texture->alpha();
+  if (const Sprite* sprite = image->sprite())
+    if (const Texture* texture = sprite->texture()) alpha *= texture->alpha();
   return greyed ? alpha * 0.5f : alpha;
 }
 
@@ -49,23 +49,21 @@ bool UiElement::takesPointer() const {
   return usesPointer() || (image && image->raycastTarget() && imageAlpha() > 0);
 }
 
-void UiElements::collect(engine::Runtime& runtime) {
+void UiElements::collect(Runtime& runtime) {
   elements_.clear();
-  for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+  for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
     for (const auto& root : scene->roots()) visit(*root, nullptr, false, 0);
   std::stable_sort(elements_.begin(), elements_.end(), [](const UiElement& a, const UiElement& b) {
     return a.sortingOrder < b.sortingOrder;
   });
 }
 
-void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool greyed,
-                       int sortingOrder) {
+void UiElements::visit(GameObject& object, const Rect* inherited, bool greyed, int sortingOrder) {
   if (!object.activeInHierarchy()) return;
-  if (const auto* canvas = object.getComponent<engine::Canvas>())
-    sortingOrder = canvas->sortingOrder();
+  if (const auto* canvas = object.getComponent<Canvas>()) sortingOrder = canvas->sortingOrder();
   Rect own{};
   const Rect* rect = inherited;
-  if (const auto* layout = object.getComponent<engine::RectLayout>()) {
+  if (const auto* layout = object.getComponent<RectLayout>()) {
     own = {layout->position(), layout->size()};
     rect = &own;
   }
@@ -75,11 +73,11 @@ void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool g
     e.position = rect->position;
     e.size = rect->size;
     e.sortingOrder = sortingOrder;
-    e.image = live<engine::Image>(object);
-    e.text = live<engine::Text>(object);
-    e.button = live<engine::Button>(object);
-    e.slider = live<engine::Slider>(object);
-    e.scrollbar = live<engine::Scrollbar>(object);
+    e.image = live<Image>(object);
+    e.text = live<Text>(object);
+    e.button = live<Button>(object);
+    e.slider = live<Slider>(object);
+    e.scrollbar = live<Scrollbar>(object);
     if (e.button && !e.button->interactable()) greyed = true;
     e.greyed = greyed;
     if (e.image || e.text || e.button || e.slider || e.scrollbar) elements_.push_back(e);
@@ -87,23 +85,23 @@ void UiElements::visit(engine::GameObject& object, const Rect* inherited, bool g
   for (const auto& child : object.children()) visit(*child, rect, greyed, sortingOrder);
 }
 
-const UiElement* UiElements::pointerTargetAt(engine::Vec2 canvasPoint) const {
+const UiElement* UiElements::pointerTargetAt(Vec2 canvasPoint) const {
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
     if (it->takesPointer() && it->contains(canvasPoint)) return &*it;
   return nullptr;
 }
 
-const UiElement* UiElements::elementOf(const engine::Button& button) const {
+const UiElement* UiElements::elementOf(const Button& button) const {
   for (const UiElement& e : elements_)
     if (e.object == &button.gameObject()) return &e;
   return nullptr;
 }
 
-const UiElement* UiElements::coverOf(const engine::Button& button) const {
+const UiElement* UiElements::coverOf(const Button& button) const {
   const UiElement* own = elementOf(button);
   if (!own) return nullptr;
   const UiElement* hit = pointerTargetAt(own->centre());
   return hit && hit != own ? hit : nullptr;
 }
 
-}  // namespace app
+}  // namespace engine

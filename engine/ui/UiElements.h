@@ -28,35 +28,32 @@ class Text;
 class Button;
 class Slider;
 class Scrollbar;
-}  // namespace engine
-
-namespace app {
 
 /// One UI element of a frame.
 struct UiElement {
   /// The element's object.
-  engine::GameObject* object = nullptr;
+  GameObject* object = nullptr;
   /// Top-left corner and size on the reference canvas.
-  engine::Vec2 position, size;
+  Vec2 position, size;
   /// Sorting order of the nearest canvas at or above the object (0 without one).
   int sortingOrder = 0;
   /// Set inside a button that is not interactable (drawn greyed).
   bool greyed = false;
   /// The element's live image (null when absent or not live); likewise for the others.
-  engine::Image* image = nullptr;
+  Image* image = nullptr;
   /// Live text.
-  engine::Text* text = nullptr;
+  Text* text = nullptr;
   /// Live button.
-  engine::Button* button = nullptr;
+  Button* button = nullptr;
   /// Live slider.
-  engine::Slider* slider = nullptr;
+  Slider* slider = nullptr;
   /// Live scroll bar.
-  engine::Scrollbar* scrollbar = nullptr;
+  Scrollbar* scrollbar = nullptr;
 
   /// True when `canvasPoint` is inside (left and top edges in, right and bottom out).
-  bool contains(engine::Vec2 canvasPoint) const;
+  bool contains(Vec2 canvasPoint) const;
   /// The centre of the rectangle.
-  engine::Vec2 centre() const;
+  Vec2 centre() const;
   /// The image's opacity as drawn: its alpha times its sprite texture's, halved when greyed;
   /// 0 without an image.
   float imageAlpha() const;
@@ -71,24 +68,24 @@ struct UiElement {
 class UiElements {
  public:
   /// Re-reads the elements from the runtime's loaded scenes.
-  void collect(engine::Runtime& runtime);
+  void collect(Runtime& runtime);
   /// The elements in draw order.
   const std::vector<UiElement>& elements() const { return elements_; }
   /// The topmost element at `canvasPoint` that takes the pointer, or null.
-  const UiElement* pointerTargetAt(engine::Vec2 canvasPoint) const;
+  const UiElement* pointerTargetAt(Vec2 canvasPoint) const;
   /// The element of `button`'s object, or null when it is not drawn (no rectangle, not live).
-  const UiElement* elementOf(const engine::Button& button) const;
+  const UiElement* elementOf(const Button& button) const;
   /// What a press at the centre of `button` stops at instead of the button: null when it reaches
   /// the button, and for a button that is not drawn (nothing can be over it).
-  const UiElement* coverOf(const engine::Button& button) const;
+  const UiElement* coverOf(const Button& button) const;
 
  private:
   struct Rect {
-    engine::Vec2 position, size;
+    Vec2 position, size;
   };
-  void visit(engine::GameObject& object, const Rect* inherited, bool greyed, int sortingOrder);
+  void visit(GameObject& object, const Rect* inherited, bool greyed, int sortingOrder);
 
   std::vector<UiElement> elements_;
 };
 
-}  // namespace app
+}  // namespace engine

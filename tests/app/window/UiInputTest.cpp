@@ -39,14 +39,14 @@ class UiInputTest : public testing::Test {
     b.addListener([this, name] { clicks.push_back(name); });
     return b;
   }
-  const UiElements& collect() {
+  const engine::UiElements& collect() {
     ui.collect(rt);
     return ui;
   }
   void frame() { rt.runFrame(1.0f / 60); }
 
   engine::Runtime rt;
-  UiElements ui;
+  engine::UiElements ui;
   InputMapper mapper{rt};
   std::vector<std::string> clicks;
 };
@@ -62,9 +62,9 @@ TEST_F(UiInputTest, ElementsComeParentsFirstLaterSiblingsOnTopAndCaptionsTakeThe
   element("LayoutOnly", 0, 0, 10, 10);
 
   std::vector<std::string> names;
-  for (const UiElement& e : collect().elements()) names.push_back(e.object->name());
+  for (const engine::UiElement& e : collect().elements()) names.push_back(e.object->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Panel", "Play", "Caption", "Badge"}));
-  const UiElement& caption = ui.elements()[2];
+  const engine::UiElement& caption = ui.elements()[2];
   EXPECT_EQ(caption.position, Vec2(150, 150));
   EXPECT_EQ(caption.size, Vec2(200, 60));
 }
@@ -86,14 +86,14 @@ TEST_F(UiInputTest, PointerTargetsTheTopmostInteractableButtonAndGreysDisabledOn
   };
   collect();
   for (const Case& c : cases) {
-    const UiElement* hit = ui.pointerTargetAt(c.at);
+    const engine::UiElement* hit = ui.pointerTargetAt(c.at);
     const engine::Object* got =
         hit ? (hit->button ? static_cast<const engine::Object*>(hit->button)
                            : static_cast<const engine::Object*>(hit->slider))
             : nullptr;
     EXPECT_EQ(got, c.target) << c.at.x << "," << c.at.y;
   }
-  for (const UiElement& e : ui.elements())
+  for (const engine::UiElement& e : ui.elements())
     EXPECT_EQ(e.greyed, e.object->name() == "Off" || e.object->name() == "Caption")
         << e.object->name();
 }
@@ -124,11 +124,13 @@ TEST_F(UiInputTest, CanvasOrderPanelsAndFadesDecideWhatDrawsOnTopAndWhatAClickOr
   backdrop.addComponent<engine::Image>().setRaycastTarget(true);
 
   std::vector<std::string> order;
-  for (const UiElement& e : collect().elements()) order.push_back(e.object->name());
+  for (const engine::UiElement& e : collect().elements()) order.push_back(e.object->name());
   EXPECT_EQ(order, (std::vector<std::string>{"Backdrop", "Car", "Behind", "Horn", "Crosshair",
                                              "Pause", "Resume", "Frame", "Fade"}));
 
-  auto name = [](const UiElement* e) { return e ? e->object->name() : std::string("none"); };
+  auto name = [](const engine::UiElement* e) {
+    return e ? e->object->name() : std::string("none");
+  };
   struct Case {
     const char* what;
     Vec2 at;

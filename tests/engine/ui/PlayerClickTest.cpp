@@ -119,15 +119,15 @@ TEST(FieldObject, ReadsTheNamedObjectThroughTheRegistry) {
   second.button = &fireButton;
 
   // Without a published instance, the first live holder; a component field names its object.
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &a);
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "target"), &a);
   a.setActive(false);
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &b) << "active objects first";
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "button"), &fire);
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "target"), &b) << "active objects first";
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "button"), &fire);
   ButtonHolder::instance = &first;
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "target"), &a) << "the published instance wins";
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "button"), nullptr) << "a null reference";
-  EXPECT_EQ(fieldObject(rt, "ButtonHolder", "nope"), nullptr);
-  EXPECT_EQ(fieldObject(rt, "NoSuchClass", "target"), nullptr);
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "target"), &a) << "the published instance wins";
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "button"), nullptr) << "a null reference";
+  EXPECT_EQ(engine::fieldObject(rt, "ButtonHolder", "nope"), nullptr);
+  EXPECT_EQ(engine::fieldObject(rt, "NoSuchClass", "target"), nullptr);
   ButtonHolder::instance = {};
 }
 
