@@ -31,14 +31,16 @@ constexpr int kSteps = 150;
 constexpr float kGround = 200;
 
 engine::Vec3 bodyPosition(int i) {
+  const int row = i / 10;
   return {1.5f * static_cast<float>(i % 10) - 7, 2.0f + static_cast<float>(i % 3),
-          1.5f * static_cast<float>(i / 10) - 7};
+          1.5f * static_cast<float>(row) - 7};
 }
 bool bodyIsBox(int i) {
   return i % 2 == 0;
 }
 engine::Vec3 triggerPosition(int i) {
-  return {3.0f * static_cast<float>(i % 5) - 6, 1.0f, 3.0f * static_cast<float>(i / 5) - 6};
+  const int row = i / 5;
+  return {3.0f * static_cast<float>(i % 5) - 6, 1.0f, 3.0f * static_cast<float>(row) - 6};
 }
 const engine::Vec3 kTriggerSize{2.5f, 1, 2.5f};
 

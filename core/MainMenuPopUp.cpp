@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/GameConfiguration.h"
-#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/application/Application.h"
 
@@ -25,7 +24,7 @@ constexpr const char* kRateUsText = " Share your valuable feedback with us ?";
 
 void MainMenuPopUp::onFirstFrame() {
   if (!Dialog)
-    logMissing("Dialog", "closing the dialog at start-up");
+    logMissing(&MainMenuPopUp::Dialog, "closing the dialog at start-up");
   else if (Dialog->activeSelf())
     Dialog->setActive(false);
 
@@ -49,36 +48,36 @@ void MainMenuPopUp::SetPopUpDetails(const std::string& popUpName, const std::str
   if (headingText)
     headingText->setText(heading);
   else
-    logMissing("headingText", "setting the heading");
+    logMissing(&MainMenuPopUp::headingText, "setting the heading");
   if (instructionText)
     instructionText->setText(instruction);
   else
-    logMissing("instructionText", "setting the instruction");
+    logMissing(&MainMenuPopUp::instructionText, "setting the instruction");
 
   if (!positiveButton) {
-    logMissing("positiveButton", "wiring the positive button");
+    logMissing(&MainMenuPopUp::positiveButton, "wiring the positive button");
   } else {
     if (engine::Text* caption = positiveButton->caption())
       caption->setText(positiveButtonText);
     else
-      logMissing("positiveButton's caption", "setting the positive caption");
+      logMissing(&MainMenuPopUp::positiveButton, "setting the positive caption", "'s caption");
     positiveButton->addListener(positiveCall ? std::move(positiveCall) : closer());
   }
 
   if (!negativeButton) {
-    logMissing("negativeButton", "wiring the negative button");
+    logMissing(&MainMenuPopUp::negativeButton, "wiring the negative button");
   } else {
     if (engine::Text* caption = negativeButton->caption())
       caption->setText(negativeButtonText);
     else
-      logMissing("negativeButton's caption", "setting the negative caption");
+      logMissing(&MainMenuPopUp::negativeButton, "setting the negative caption", "'s caption");
     wireNegative(std::move(negativeCall));
   }
 
   if (Dialog)
     Dialog->setActive(true);
   else
-    logMissing("Dialog", "opening the dialog");
+    logMissing(&MainMenuPopUp::Dialog, "opening the dialog");
 }
 
 void MainMenuPopUp::PositiveButtonCallBack() {
@@ -95,7 +94,7 @@ void MainMenuPopUp::NegativeReward() {
 
 void MainMenuPopUp::UpdateText() {
   if (!ScoreText) {
-    logMissing("ScoreText", "showing the cash balance");
+    logMissing(&MainMenuPopUp::ScoreText, "showing the cash balance");
     return;
   }
   ScoreText->setText(
@@ -107,7 +106,7 @@ void MainMenuPopUp::PrivcyPolicy() {
   SetPopUpDetails(kPrivacyPolicy, kPrivacyPolicy, kYes, kNo, kPrivacyPolicyText,
                   [self] {
                     if (MainMenuPopUp* p = self.get())
-                      p->openLink(p->privacyPolicyUrl, "privacyPolicyUrl");
+                      p->openLink(&MainMenuPopUp::privacyPolicyUrl);
                   },
                   {});
 }
@@ -115,7 +114,7 @@ void MainMenuPopUp::PrivcyPolicy() {
 void MainMenuPopUp::MoreGames() {
   engine::Handle<MainMenuPopUp> self = this;
   MoreGames([self] {
-    if (MainMenuPopUp* p = self.get()) p->openLink(p->developerPageUrl, "developerPageUrl");
+    if (MainMenuPopUp* p = self.get()) p->openLink(&MainMenuPopUp::developerPageUrl);
   });
 }
 
@@ -127,7 +126,7 @@ void MainMenuPopUp::Rateus() {
   engine::Handle<MainMenuPopUp> self = this;
   SetPopUpDetails(kRateUs, kRateUs, kYes, kNo, kRateUsText,
                   [self] {
-                    if (MainMenuPopUp* p = self.get()) p->openLink(p->rateUsUrl, "rateUsUrl");
+                    if (MainMenuPopUp* p = self.get()) p->openLink(&MainMenuPopUp::rateUsUrl);
                   },
                   {});
 }
@@ -136,7 +135,7 @@ void MainMenuPopUp::closeDialog() {
   if (Dialog)
     Dialog->setActive(false);
   else
-    logMissing("Dialog", "closing the dialog");
+    logMissing(&MainMenuPopUp::Dialog, "closing the dialog");
 }
 
 engine::Action MainMenuPopUp::closer() {
@@ -160,17 +159,13 @@ void MainMenuPopUp::wireNegative(engine::Action onClick) {
       });
 }
 
-void MainMenuPopUp::openLink(const std::string& url, const char* linkName) {
+void MainMenuPopUp::openLink(std::string MainMenuPopUp::*link) {
+  const std::string& url = this->*link;
   if (url.empty()) {
-    logMissing(linkName, "opening the link");
+    logMissing(link, "opening the link");
     return;
   }
   platform::Application::get().openUrl(url);
-}
-
-void MainMenuPopUp::logMissing(const char* field, const char* step) const {
-  engine::log("MainMenuPopUp on '" + gameObject().path() + "': " + field + " is not set; " + step +
-              " is skipped");
 }
 
 void MainMenuPopUp::registerType(engine::TypeBuilder<MainMenuPopUp>& t) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/NotCopied.h"
@@ -88,9 +89,17 @@ class MainMenuPopUp : public engine::Behaviour {
   /// Replaces the listener this dialog wired on `negativeButton`, keeping the scene's own.
   void wireNegative(engine::Action onClick);
   /// Opens a link of a prompt through the platform (logged and skipped when it is empty).
-  void openLink(const std::string& url, const char* linkName);
-  /// Logs that `field` is not set, naming the object, before a step is skipped.
-  void logMissing(const char* field, const char* step) const;
+  void openLink(std::string MainMenuPopUp::*link);
+  /// Logs once that `field` (or, with `what`, that part of it) is not set, naming the object,
+  /// before `step` is skipped.
+  template <class M>
+  void logMissing(M MainMenuPopUp::*field, const char* step, const char* what = nullptr) {
+    const std::string consequence = std::string(step) + " is skipped";
+    if (what)
+      steps_.logNotSet(*this, std::string(SceneSteps::nameOf(*this, field)) + what, consequence);
+    else
+      steps_.logNotSet(*this, field, consequence);
+  }
 
   /// The button and id of the one listener this dialog keeps on the negative button.
   /// The listener wired on the negative button; a copy has wired none.
@@ -99,6 +108,7 @@ class MainMenuPopUp : public engine::Behaviour {
     engine::Button::ListenerId negativeListener = 0;
   };
   engine::NotCopied<Running> run_;
+  SceneSteps steps_{"MainMenuPopUp", {.onObject = true, .quoted = false}};
 };
 
 }  // namespace game

@@ -4,15 +4,44 @@
 
 namespace game {
 
+std::string SceneSteps::display(std::string_view typeName, std::string_view field) const {
+  if (typeName.empty() || typeName == owner_) return std::string(field);
+  return std::string(typeName) + "." + std::string(field);
+}
+
+void SceneSteps::notSet(const engine::Component* where, std::string_view field,
+                        std::string_view consequence, std::string_view shown,
+                        std::string_view whose) {
+  if (shown.empty()) shown = field;
+  std::string named = wording_.quoted ? "'" + std::string(shown) + "'" : std::string(shown);
+  if (!whose.empty()) named = std::string(whose) + " " + named;
+  logOnce(where, std::string(field) + "\n" + std::string(consequence),
+          named + " is not set; " + std::string(consequence));
+}
+
+void SceneSteps::logOnce(const engine::Component* where, std::string_view key,
+                         std::string_view what) {
+  if (logged_->find(key) != logged_->end()) return;
+  logged_->emplace(key);
+  std::string prefix = owner_;
+  if (wording_.onObject && where && where->attached())
+    prefix += " on '" + where->gameObject().path() + "'";
+  engine::log(prefix + ": " + std::string(what));
+}
+
+void SceneSteps::logOnce(std::string_view key, std::string_view what) {
+  logOnce(nullptr, key, what);
+}
+
+void SceneSteps::logNotSet(std::string_view field, std::string_view consequence) {
+  notSet(nullptr, field, consequence);
+}
+
 engine::GameObject* SceneSteps::get(const engine::Handle<engine::GameObject>& object,
                                     std::string_view field) {
   if (engine::GameObject* o = object.get()) return o;
   logNotSet(field);
   return nullptr;
-}
-
-void SceneSteps::logNotSet(std::string_view field, std::string_view consequence) {
-  logOnce(field, "'" + std::string(field) + "' is not set; " + std::string(consequence));
 }
 
 void SceneSteps::setActive(const engine::Handle<engine::GameObject>& object, bool active,
@@ -28,15 +57,18 @@ void SceneSteps::moveTo(const engine::Handle<engine::GameObject>& what, std::str
   if (a && b) a->transform().setPosition(b->transform().position());
 }
 
-engine::Image* SceneSteps::image(const engine::Handle<engine::GameObject>& object,
-                                 std::string_view field) {
-  engine::GameObject* o = get(object, field);
-  if (!o) return nullptr;
-  auto* picture = o->getComponent<engine::Image>();
+engine::Image* SceneSteps::imageOn(engine::GameObject& object, std::string_view field) {
+  auto* picture = object.getComponent<engine::Image>();
   if (!picture)
     logOnce(std::string(field) + ":Image",
             std::string("'") + std::string(field) + "' has no Image; its fade is skipped");
   return picture;
+}
+
+engine::Image* SceneSteps::image(const engine::Handle<engine::GameObject>& object,
+                                 std::string_view field) {
+  engine::GameObject* o = get(object, field);
+  return o ? imageOn(*o, field) : nullptr;
 }
 
 void SceneSteps::fade(const engine::Handle<engine::GameObject>& object, std::string_view field,
@@ -60,12 +92,6 @@ platform::CarCamera* SceneSteps::carCamera(engine::Runtime& runtime, engine::Gam
   if (!camera) camera = runtime.findObjectOfType<platform::CarCamera>(true);
   if (!camera) logOnce(":CarCamera", "no CarCamera in the scene; the camera's car is not set");
   return camera;
-}
-
-void SceneSteps::logOnce(std::string_view key, std::string_view what) {
-  if (logged_->find(key) != logged_->end()) return;
-  logged_->emplace(key);
-  engine::log(owner_ + ": " + std::string(what));
 }
 
 }  // namespace game

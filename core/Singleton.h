@@ -43,7 +43,7 @@ class Singleton : public engine::Behaviour {
  protected:
   Singleton() = default;
   /// Copies configuration only; a copy is registered (or not) by its own creation hook.
-  Singleton(const Singleton& other) : engine::Behaviour(other) {}
+  Singleton(const Singleton& other) = default;
 
   /// Registers the first instance and moves its scene object into the persistent scene.
   void onCreate() override;

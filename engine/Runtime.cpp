@@ -12,15 +12,15 @@ namespace engine {
 
 namespace {
 Runtime* gCurrent = nullptr;
-// Accumulated float frame steps can land a hair short of a wait's end.
-constexpr double kTimeEpsilon = 1e-5;
 constexpr int kMaxStartPasses = 16;
 }  // namespace
 
 Runtime::Runtime()
     : assets_(std::make_unique<Assets>()),
+      loader_(*this),
       active_(std::make_unique<Scene>(*this, "", -1)),
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
+      scheduler_(*this),
       settings_(std::make_unique<Settings>()),
       previous_(gCurrent) {
   gCurrent = this;
@@ -34,12 +34,10 @@ Runtime::~Runtime() {
   for (Scene* scene : {active_.get(), persistent_.get()}) {
     while (!scene->roots_.empty()) destroyNow(*scene->roots_.back());
   }
-  if (backgroundLoad_) backgroundLoad_->staging_.reset();
+  loader_.abandon();
   for (auto& hook : shutdownHooks_) hook();
   shutdownHooks_.clear();
-  for (auto& s : sequences_) s.root.destroy();
-  sequences_.clear();
-  delayed_.clear();
+  scheduler_.clear();
   if (settings_) settings_->flush();
   if (gCurrent == this) gCurrent = previous_;
 }
@@ -291,110 +289,6 @@ int Runtime::sendMessage(GameObject& object, std::string_view name, const std::a
   return received;
 }
 
-// ---------------------------------------------------------------- sequences
-
-void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
-  SequenceTask* task = h.promise().task;
-  task->resumePoint = h;
-  Runtime& rt = *task->runtime;
-  if (kind == SequenceTask::Wait::Frame || seconds <= 0) {
-    task->wait = SequenceTask::Wait::Frame;
-    task->frame = rt.frameCount_;
-  } else if (kind == SequenceTask::Wait::Scaled) {
-    task->wait = kind;
-    task->until = rt.time_ + seconds;
-  } else {
-    task->wait = kind;
-    task->until = rt.unscaledTime_ + seconds;
-  }
-}
-
-void Runtime::startSequence(Behaviour& owner, Sequence sequence) {
-  auto root = sequence.release();
-  if (!root) return;
-  auto task = std::make_unique<detail::SequenceTask>();
-  task->runtime = this;
-  task->resumePoint = root;
-  root.promise().task = task.get();
-  detail::SequenceTask* t = task.get();
-  sequences_.push_back(
-      {Handle<GameObject>(&owner.gameObject()), Handle<Behaviour>(&owner), root, std::move(task)});
-  // Runs at once up to its first wait, like any call.
-  t->resumePoint.resume();
-}
-
-std::size_t Runtime::runningSequences() const {
-  return static_cast<std::size_t>(std::count_if(
-      sequences_.begin(), sequences_.end(), [](auto& s) { return !s.task->done && s.alive(); }));
-}
-
-void Runtime::invoke(GameObject* owner, std::function<void()> fn, float delay) {
-  delayed_.push_back({Handle<GameObject>(owner), owner != nullptr, time_ + delay, std::move(fn)});
-}
-
-void Runtime::resumeSequences() {
-  // Entries started during this pass sit past `n` and have already run up to their first wait.
-  std::size_t n = sequences_.size();
-  bool finished = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    detail::SequenceTask* t = sequences_[i].task.get();
-    if (t->done || !sequences_[i].alive()) {
-      finished = true;
-      continue;
-    }
-    bool due = false;
-    switch (t->wait) {
-      case detail::SequenceTask::Wait::Scaled:
-        due = time_ + kTimeEpsilon >= t->until;
-        break;
-      case detail::SequenceTask::Wait::Unscaled:
-        due = unscaledTime_ + kTimeEpsilon >= t->until;
-        break;
-      case detail::SequenceTask::Wait::Frame:
-        due = frameCount_ > t->frame;
-        break;
-      case detail::SequenceTask::Wait::None:
-        due = true;
-        break;
-    }
-    if (!due) continue;
-    t->wait = detail::SequenceTask::Wait::None;
-    t->resumePoint.resume();
-    if (t->done) finished = true;
-  }
-  if (finished) sweepSequences();
-
-  // Delayed calls: take the due ones out first, so calls they make are kept for later.
-  for (std::size_t i = 0; i < delayed_.size();) {
-    DelayedCall& c = delayed_[i];
-    if (c.owned && !c.owner) {
-      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (time_ + kTimeEpsilon >= c.due) {
-      dueCalls_.push_back(std::move(c));
-      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-  for (std::size_t i = 0; i < dueCalls_.size(); ++i)
-    if (!dueCalls_[i].owned || dueCalls_[i].owner) dueCalls_[i].fn();
-  dueCalls_.clear();
-}
-
-void Runtime::sweepSequences() {
-  for (std::size_t i = 0; i < sequences_.size();) {
-    auto& s = sequences_[i];
-    if (s.task->done || !s.alive()) {
-      auto root = s.root;
-      sequences_.erase(sequences_.begin() + static_cast<std::ptrdiff_t>(i));
-      // Destroying the frame runs its locals' destructors, which may not start sequences.
-      root.destroy();
-    } else {
-      ++i;
-    }
-  }
-}
-
 // ---------------------------------------------------------------- frame
 
 void Runtime::runFrame(float unscaledStep) {
@@ -413,7 +307,7 @@ void Runtime::runFrame(float unscaledStep) {
   runFirstFrames();
   runPhysics();
   dispatch(Behaviour::kFrame);
-  resumeSequences();
+  scheduler_.resume();
   runFrameTasks(FramePhase::Animation);
   dispatch(Behaviour::kLateFrame);
   runFrameTasks(FramePhase::Late);
@@ -547,23 +441,10 @@ void Runtime::endOfFrame(bool changeScenes) {
                         destroyQueue_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
-  if (changeScenes && pendingLoad_ >= 0) {
-    int index = pendingLoad_;
-    pendingLoad_ = -1;
-    if (auto source = catalogue_.make(index)) {
-      auto scene = std::make_unique<Scene>(*this, catalogue_.nameAt(index), index);
-      scene->staging_ = true;
-      for (std::size_t u = 0; u < source->unitCount(); ++u) source->buildUnit(u, *scene);
-      replaceActiveScene(std::move(scene));
-    } else {
-      log("load: scene '" + catalogue_.nameAt(index) + "' could not be built; staying in '" +
-          active_->name() + "'");
-    }
-  }
-  if (changeScenes) advanceBackgroundLoad();
+  if (changeScenes) loader_.endOfFrame();
 
   if (destroyedThisFrame_) {
-    sweepSequences();
+    scheduler_.sweep();
     destroyedThisFrame_ = false;
   }
   settings_->endFrame();
@@ -571,114 +452,10 @@ void Runtime::endOfFrame(bool changeScenes) {
 
 // ---------------------------------------------------------------- scenes
 
-bool Runtime::loadScene(std::string_view name) {
-  int index = catalogue_.indexOf(name);
-  if (index < 0) {
-    log("load: no scene named '" + std::string(name) + "' in the catalogue");
-    return false;
-  }
-  return loadScene(index);
-}
-
-bool Runtime::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(catalogue_.size())) {
-    log("load: no scene at build index " + std::to_string(buildIndex));
-    return false;
-  }
-  pendingLoad_ = buildIndex;
-  return true;
-}
-
-std::shared_ptr<SceneLoad> Runtime::loadSceneAsync(std::string_view name) {
-  int index = catalogue_.indexOf(name);
-  if (index < 0) {
-    log("load: no scene named '" + std::string(name) + "' in the catalogue");
-    auto failed = std::make_shared<SceneLoad>();
-    failed->sceneName_ = std::string(name);
-    failed->failed_ = true;
-    return failed;
-  }
-  return startAsync(index);
-}
-
-std::shared_ptr<SceneLoad> Runtime::loadSceneAsync(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(catalogue_.size())) {
-    log("load: no scene at build index " + std::to_string(buildIndex));
-    auto failed = std::make_shared<SceneLoad>();
-    failed->failed_ = true;
-    return failed;
-  }
-  return startAsync(buildIndex);
-}
-
-std::shared_ptr<SceneLoad> Runtime::startAsync(int index) {
-  auto load = std::make_shared<SceneLoad>();
-  load->sceneName_ = catalogue_.nameAt(index);
-  load->buildIndex_ = index;
-  load->source_ = catalogue_.make(index);
-  if (!load->source_) {
-    log("load: scene '" + load->sceneName_ + "' could not be built");
-    load->failed_ = true;
-    return load;
-  }
-  load->staging_ = std::make_unique<Scene>(*this, load->sceneName_, index);
-  load->staging_->staging_ = true;
-  load->total_ = load->source_->unitCount();
-  if (backgroundLoad_) {
-    log("load: background load of '" + backgroundLoad_->sceneName_ + "' replaced by '" +
-        load->sceneName_ + "'");
-    backgroundLoad_->failed_ = true;
-    backgroundLoad_->staging_.reset();
-  }
-  backgroundLoad_ = load;
-  // An instant load is built on the spot, so a reader in the same frame already sees 0.9.
-  if (loadMode_ == BackgroundLoadMode::Instant)
-    while (load->built_ < load->total_) load->source_->buildUnit(load->built_++, *load->staging_);
-  return load;
-}
-
-void Runtime::setBackgroundLoadMode(BackgroundLoadMode mode, float stepFraction) {
-  loadMode_ = mode;
-  loadStep_ = stepFraction > 0 ? stepFraction : 0.1f;
-}
-
-float SceneLoad::progress() const {
-  if (done_) return 1.0f;
-  if (total_ == 0) return failed_ ? 0.0f : 0.9f;
-  return 0.9f * static_cast<float>(built_) / static_cast<float>(total_);
-}
-
-void Runtime::advanceBackgroundLoad() {
-  if (!backgroundLoad_) return;
-  auto load = backgroundLoad_;
-  std::size_t target = load->built_;
-  switch (loadMode_) {
-    case BackgroundLoadMode::Normal:
-      target = load->built_ + 1;
-      break;
-    case BackgroundLoadMode::Instant:
-      target = load->total_;
-      break;
-    case BackgroundLoadMode::Step:
-      load->stepProgress_ += loadStep_;
-      target = static_cast<std::size_t>(
-          std::ceil(std::min(1.0, load->stepProgress_) * static_cast<double>(load->total_)));
-      break;
-  }
-  target = std::min(target, load->total_);
-  while (load->built_ < target) load->source_->buildUnit(load->built_++, *load->staging_);
-  if (load->built_ == load->total_ && load->allowActivation_) {
-    backgroundLoad_.reset();
-    load->source_.reset();
-    replaceActiveScene(std::move(load->staging_));
-    load->done_ = true;
-  }
-}
-
 void Runtime::replaceActiveScene(std::unique_ptr<Scene> scene) {
   // Everything not marked to survive goes, with its hooks, before the new scene goes live.
   while (!active_->roots_.empty()) destroyNow(*active_->roots_.back());
-  sweepSequences();
+  scheduler_.sweep();
   active_ = std::move(scene);
   activateScene();
 }
@@ -704,7 +481,7 @@ void Runtime::suspend(bool suspended) {
   applicationPause(suspended);
 }
 
-void Runtime::applicationPause(bool paused) {
+void Runtime::tellApplication(const std::function<void(Behaviour&)>& hook) {
   std::vector<Handle<Behaviour>> all;
   forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -712,20 +489,16 @@ void Runtime::applicationPause(bool paused) {
       if (Behaviour* b = c->asBehaviour(); b && b->created_) all.emplace_back(b);
   });
   for (auto& h : all)
-    if (Behaviour* b = h.get()) b->onApplicationPause(paused);
+    if (Behaviour* b = h.get()) hook(*b);
   settings_->flush();
 }
 
+void Runtime::applicationPause(bool paused) {
+  tellApplication([paused](Behaviour& b) { b.onApplicationPause(paused); });
+}
+
 void Runtime::applicationQuit() {
-  std::vector<Handle<Behaviour>> all;
-  forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (auto& c : o.components_)
-      if (Behaviour* b = c->asBehaviour(); b && b->created_) all.emplace_back(b);
-  });
-  for (auto& h : all)
-    if (Behaviour* b = h.get()) b->onApplicationQuit();
-  settings_->flush();
+  tellApplication([](Behaviour& b) { b.onApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// The runtime: owns the scenes, the frame loop, time, timed sequences and delayed calls, the
-// stored settings and the input state. One runtime is current per process at a time
-// (`Runtime::current()`); tests make a fresh one per case.
+// The runtime: owns the scenes, the frame loop, time, the behaviours' lifecycle lists, the stored
+// settings and the input state. Scene loading (`SceneLoader`) and timed sequences and delayed
+// calls (`Scheduler`) live in rooms of their own that the runtime owns and forwards to. One runtime
+// is current per process at a time (`Runtime::current()`); tests make a fresh one per case.
 //
 // One frame (`runFrame`):
 //  1. input: held keys and buttons refreshed, pressed-this-frame flags set
@@ -30,6 +31,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/SceneLoader.h"
+#include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 
 namespace engine {
@@ -59,50 +62,14 @@ class PhysicsStepper {
   virtual void step(float fixedDelta) = 0;
 };
 
-/// How a background load spreads its work over frames.
-enum class BackgroundLoadMode {
-  /// One unit per frame, as a real loader paces itself.
-  Normal,
-  /// Everything is built in the first frame (progress reaches 0.9 at once).
-  Instant,
-  /// A fixed fraction of the whole per frame.
-  Step,
-};
-
-/// A scene loading in the background: progress is real and stops at 0.9 until activation is
-/// allowed; the scene becomes active at the end of the frame in which it is built and allowed.
-/// A background scene load in progress (an object, so a handle to it reads empty once the last
-/// holder lets it go).
-class SceneLoad : public Object {
- public:
-  /// 0..1; 0.9 once everything is built but activation is not yet allowed; 1 when active.
-  float progress() const;
-  bool isDone() const { return done_; }
-  bool allowActivation() const { return allowActivation_; }
-  void setAllowActivation(bool allow) { allowActivation_ = allow; }
-  const std::string& sceneName() const { return sceneName_; }
-  /// True when the load could not start (unknown scene, bad content) or was replaced by another.
-  bool failed() const { return failed_; }
-
- private:
-  friend class Runtime;
-  std::string sceneName_;
-  int buildIndex_ = -1;
-  std::unique_ptr<SceneSource> source_;
-  std::unique_ptr<Scene> staging_;
-  std::size_t built_ = 0;
-  std::size_t total_ = 0;
-  double stepProgress_ = 0;
-  bool allowActivation_ = true;
-  bool done_ = false;
-  bool failed_ = false;
-};
-
 /// The component runtime.
 class Runtime {
  public:
   static constexpr float kFixedDelta = 0.02f;
   static constexpr int kMaxPhysicsSteps = 8;
+  /// Slack when comparing a clock with a due time: accumulated float frame steps can land a hair
+  /// short of a wait's end.
+  static constexpr double kTimeEpsilon = 1e-5;
 
   Runtime();
   ~Runtime();
@@ -133,20 +100,26 @@ class Runtime {
   void runFrame(float unscaledStep);
 
   // --- scenes ---
-  SceneCatalogue& catalogue() { return catalogue_; }
+  SceneCatalogue& catalogue() { return loader_.catalogue(); }
   /// The scene loaded last (never null: an empty scene before the first load).
   Scene& activeScene() { return *active_; }
   /// Holds objects that survive scene loads.
   Scene& persistentScene() { return *persistent_; }
   /// Asks for a scene by name or build index; it replaces the active scene at the end of this
   /// frame. Returns false (and logs) when there is no such scene.
-  bool loadScene(std::string_view name);
-  bool loadScene(int buildIndex);
+  bool loadScene(std::string_view name) { return loader_.load(name); }
+  bool loadScene(int buildIndex) { return loader_.load(buildIndex); }
   /// Starts a background load; the returned handle reports progress. An unknown scene gives a
   /// handle that has failed.
-  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
-  std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
-  void setBackgroundLoadMode(BackgroundLoadMode mode, float stepFraction = 0.1f);
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name) {
+    return loader_.loadAsync(name);
+  }
+  std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex) {
+    return loader_.loadAsync(buildIndex);
+  }
+  void setBackgroundLoadMode(BackgroundLoadMode mode, float stepFraction = 0.1f) {
+    loader_.setMode(mode, stepFraction);
+  }
   /// Times a scene became active through a load (tests and scripts wait on this).
   std::uint64_t sceneActivations() const { return sceneActivations_; }
 
@@ -207,16 +180,25 @@ class Runtime {
   int sendMessage(GameObject& object, std::string_view name, const std::any* payload = nullptr);
 
   // --- sequences and delayed calls ---
-  void startSequence(Behaviour& owner, Sequence sequence);
+  /// Starts `sequence` for `owner`; it runs at once up to its first wait.
+  void startSequence(Behaviour& owner, Sequence sequence) {
+    scheduler_.start(owner, std::move(sequence));
+  }
   /// Calls `fn` after `delay` seconds of scaled time unless `owner` (if given) is gone by then.
-  void invoke(GameObject* owner, std::function<void()> fn, float delay);
+  void invoke(GameObject* owner, std::function<void()> fn, float delay) {
+    scheduler_.invoke(owner, std::move(fn), delay);
+  }
   /// Top-level sequences still running (for tests).
-  std::size_t runningSequences() const;
+  std::size_t runningSequences() const { return scheduler_.running(); }
 
   // --- frame tasks and physics ---
   void addFrameTask(FramePhase phase, FrameTask* task);
   void removeFrameTask(FrameTask* task);
+  /// Installs the physics stepper (null: none). The stepper uninstalls itself when it goes, so the
+  /// runtime never holds a dangling one.
   void setPhysics(PhysicsStepper* physics) { physics_ = physics; }
+  /// The installed physics stepper, or null.
+  PhysicsStepper* physics() const { return physics_; }
 
   // --- services ---
   Settings& settings() { return *settings_; }
@@ -251,7 +233,7 @@ class Runtime {
  private:
   friend class GameObject;
   friend class Behaviour;
-  friend struct detail::WaitAwaiter;
+  friend class SceneLoader;
 
   class TickList {
    public:
@@ -276,7 +258,9 @@ class Runtime {
   void callDestroyHooks(Behaviour& b);
   std::unique_ptr<GameObject> copyTree(const GameObject& original, Scene& scene,
                                        GameObject* parent);
-  void sweepSequences();
+  /// Runs `hook` on every created behaviour of the objects active in the hierarchy (collected
+  /// first, so hooks may change the scene), then saves the stored settings and waits for the disk.
+  void tellApplication(const std::function<void(Behaviour&)>& hook);
 
   // Frame steps.
   /// A frame while suspended (see `suspend`).
@@ -284,15 +268,14 @@ class Runtime {
   void runFirstFrames();
   void runPhysics();
   void dispatch(int kind);
-  void resumeSequences();
   void runFrameTasks(FramePhase phase);
   /// Deferred destroys, then (when `changeScenes`) a requested scene load and the background load,
   /// then the stored settings.
   void endOfFrame(bool changeScenes = true);
-  void advanceBackgroundLoad();
-  void activateScene();
+  /// Hands a built scene over (the loader calls this): every object not marked to survive goes
+  /// with its hooks, then the new scene's objects join the hierarchy and come alive.
   void replaceActiveScene(std::unique_ptr<Scene> scene);
-  std::shared_ptr<SceneLoad> startAsync(int buildIndex);
+  void activateScene();
 
   std::unique_ptr<Assets> assets_;
   std::vector<std::function<void()>> shutdownHooks_;
@@ -310,13 +293,9 @@ class Runtime {
   bool inPhysics_ = false;
 
   // Scenes.
-  SceneCatalogue catalogue_;
+  SceneLoader loader_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  int pendingLoad_ = -1;
-  std::shared_ptr<SceneLoad> backgroundLoad_;
-  BackgroundLoadMode loadMode_ = BackgroundLoadMode::Normal;
-  float loadStep_ = 0.1f;
   std::uint64_t sceneActivations_ = 0;
 
   // Behaviours.
@@ -330,23 +309,7 @@ class Runtime {
   std::vector<Handle<Component>> componentDestroyQueue_;
 
   // Sequences and delayed calls.
-  struct RunningSequence {
-    Handle<GameObject> owner;
-    /// The behaviour that started it; its frame refers to it, so it ends with it too.
-    Handle<Behaviour> starter;
-    std::coroutine_handle<Sequence::promise_type> root;
-    std::unique_ptr<detail::SequenceTask> task;
-    bool alive() const { return owner && starter; }
-  };
-  struct DelayedCall {
-    Handle<GameObject> owner;
-    bool owned = false;
-    double due = 0;
-    std::function<void()> fn;
-  };
-  std::vector<RunningSequence> sequences_;
-  std::vector<DelayedCall> delayed_;
-  std::vector<DelayedCall> dueCalls_;
+  Scheduler scheduler_;
 
   // Frame tasks.
   struct TaskSlot {

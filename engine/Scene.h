@@ -45,6 +45,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class SceneLoader;
   Runtime* runtime_;
   std::string name_;
   int buildIndex_;

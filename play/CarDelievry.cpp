@@ -8,24 +8,18 @@
 
 namespace game {
 
-namespace {
-
-void setActive(const engine::Handle<engine::GameObject>& object, bool active, const char* field) {
-  if (engine::GameObject* o = object.get())
-    o->setActive(active);
-  else
-    engine::log(std::string("CarDelievry: '") + field + "' is not set; skipped");
-}
-
-}  // namespace
-
 void CarDelievry::onFirstFrame() {
-  setActive(CharacterList, false, "CharacterList");
-  setActive(tpscam, false, "tpscam");
-  setActive(drv, true, "drv");
-  if (SiitingCar* controller = SiitingCar::instance.get())
-    setActive(controller->drvcam, true, "drvcam of the transformation controller");
-  else
+  steps_.setActive(*this, &CarDelievry::CharacterList, false, "skipped");
+  steps_.setActive(*this, &CarDelievry::tpscam, false, "skipped");
+  steps_.setActive(*this, &CarDelievry::drv, true, "skipped");
+  if (SiitingCar* controller = SiitingCar::instance.get()) {
+    if (engine::GameObject* camera = controller->drvcam.get())
+      camera->setActive(true);
+    else
+      steps_.logNotSet(std::string(SceneSteps::nameOf(*controller, &SiitingCar::drvcam)) +
+                           " of the transformation controller",
+                       "skipped");
+  } else
     engine::log("CarDelievry: no transformation controller; the car camera stays as it is");
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -36,6 +37,9 @@ class CarDelievry : public engine::Behaviour {
   void onFirstFrame() override;
   /// A "Player" collider: level complete.
   void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  SceneSteps steps_{"CarDelievry"};
 };
 
 }  // namespace game

@@ -16,15 +16,22 @@ namespace game {
 /// Raises `CheckpointActivated` when the player enters.
 class Checkpoint : public engine::Behaviour {
  public:
+  /// Listeners that a copy does not take: it starts with none and subscribes its own.
+  class Listeners : public std::vector<engine::Action> {
+   public:
+    Listeners() = default;
+    Listeners(const Listeners& /*other*/) : std::vector<engine::Action>() {}
+    Listeners& operator=(const Listeners&) = delete;
+  };
   /// Registers the event `CheckpointActivated`.
   static void registerType(engine::TypeBuilder<Checkpoint>& t);
 
   /// A checkpoint without subscribers.
   Checkpoint() = default;
   /// A copy starts without subscribers: they subscribe at run time.
-  Checkpoint(const Checkpoint& other) : engine::Behaviour(other) {}
+  Checkpoint(const Checkpoint& other) = default;
   /// Subscribers, run in order when the player enters.
-  std::vector<engine::Action> CheckpointActivated;
+  Listeners CheckpointActivated;
 
   /// Adds a subscriber to `CheckpointActivated`.
   void addCheckpointListener(engine::Action listener);

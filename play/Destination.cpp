@@ -9,24 +9,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Image* imageOf(const engine::Handle<engine::GameObject>& panel) {
-  engine::GameObject* object = panel.get();
-  engine::Image* image = object ? object->getComponent<engine::Image>() : nullptr;
-  if (!image) engine::log("Destination: 'pnWait' is not set or has no image; no fade");
-  return image;
-}
-
-void deactivate(const engine::Handle<engine::GameObject>& object, const char* field) {
-  if (engine::GameObject* o = object.get())
-    o->setActive(false);
-  else
-    engine::log(std::string("Destination: '") + field + "' is not set; skipped");
-}
-
-}  // namespace
-
 void Destination::onTriggerEnter(engine::Collider& other) {
   if (other.tag() != "Player") return;
   engine::log("Car Triggered");
@@ -39,21 +21,33 @@ void Destination::onTriggerEnter(engine::Collider& other) {
 }
 
 engine::Sequence Destination::arrival() {
-  if (engine::Image* image = imageOf(pnWait)) image->setAlpha(1);
+  if (engine::Image* image = fadeImage()) image->setAlpha(1);
   co_await engine::wait(kClearDelay);
-  if (engine::Image* image = imageOf(pnWait)) image->crossFadeAlpha(0, kClearDuration, true);
-  deactivate(drv, "drv");
-  deactivate(drvcam, "drvcam");
+  if (engine::Image* image = fadeImage()) image->crossFadeAlpha(0, kClearDuration, true);
+  steps_.setActive(*this, &Destination::drv, false, "skipped");
+  steps_.setActive(*this, &Destination::drvcam, false, "skipped");
   setCarKinematic(false);
 }
 
 void Destination::setCarKinematic(bool kinematic) {
   engine::GameObject* object = car.get();
   engine::Rigidbody* body = object ? object->getComponent<engine::Rigidbody>() : nullptr;
-  if (body)
+  if (body) {
     body->setKinematic(kinematic);
-  else
-    engine::log("Destination: 'car' is not set or has no rigid body; skipped");
+    return;
+  }
+  const std::string name(SceneSteps::nameOf(*this, &Destination::car));
+  steps_.logOnce(name + ":Rigidbody", "'" + name + "' is not set or has no rigid body; skipped");
+}
+
+engine::Image* Destination::fadeImage() {
+  engine::GameObject* object = pnWait.get();
+  engine::Image* image = object ? object->getComponent<engine::Image>() : nullptr;
+  if (!image) {
+    const std::string name(SceneSteps::nameOf(*this, &Destination::pnWait));
+    steps_.logOnce(name + ":Image", "'" + name + "' is not set or has no image; no fade");
+  }
+  return image;
 }
 
 void Destination::registerType(engine::TypeBuilder<Destination>& t) {

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -50,8 +51,12 @@ class Destination : public engine::Behaviour {
 
  private:
   engine::Sequence arrival();
-  /// Sets the car's rigid body kinematic or not (a missing car or body is logged).
+  /// Sets the car's rigid body kinematic or not (a missing car or body is logged once).
   void setCarKinematic(bool kinematic);
+  /// The image of `pnWait`, or null (logged once).
+  engine::Image* fadeImage();
+
+  SceneSteps steps_{"Destination"};
 };
 
 }  // namespace game

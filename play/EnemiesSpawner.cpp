@@ -24,11 +24,14 @@ void EnemiesSpawner::Spawn() {
   const int b = engine::Random::range(0, static_cast<int>(Enemies.size()));
   engine::GameObject* point = Spawnpoints[static_cast<std::size_t>(a)].get();
   engine::GameObject* enemy = Enemies[static_cast<std::size_t>(b)].get();
-  if (!point || !enemy) {
-    engine::log("EnemiesSpawner on '" + gameObject().path() + "': " +
-                (point ? "'Enemies' entry " + std::to_string(b)
-                       : "'Spawnpoints' entry " + std::to_string(a)) +
-                " is not set; nothing is spawned");
+  if (!point) {
+    steps_.logEntryNotSet(*this, &EnemiesSpawner::Spawnpoints, static_cast<std::size_t>(a),
+                          "nothing is spawned");
+    return;
+  }
+  if (!enemy) {
+    steps_.logEntryNotSet(*this, &EnemiesSpawner::Enemies, static_cast<std::size_t>(b),
+                          "nothing is spawned");
     return;
   }
   engine::GameObject* clone =

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -42,6 +43,9 @@ class EnemiesSpawner : public engine::Behaviour {
  protected:
   /// Publishes this spawner and spawns the first enemy.
   void onFirstFrame() override;
+
+ private:
+  SceneSteps steps_{"EnemiesSpawner", {.onObject = true}};
 };
 
 }  // namespace game

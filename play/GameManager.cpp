@@ -36,7 +36,7 @@ void GameManager::onFirstFrame() {
   if (engine::Image* image = waitImage()) image->setAlpha(1);
   runtime().setTimeScale(1);
   if (engine::Image* image = waitImage()) image->crossFadeAlpha(0, kWaitFadeSeconds, true);
-  setActive(dailGamePlay, true, "dailGamePlay");
+  steps_.setActive(*this, &GameManager::dailGamePlay, true);
   currentHealth = totalHealth = 1;
   ShowMsnBriefing();
 }
@@ -51,14 +51,14 @@ void GameManager::onFrame() {
     Minutes = GetLeftMinutes();
     Seconds = GetLeftSeconds();
     if (*left > 0)
-      setText(m_text, LevelClock{Minutes, Seconds}.text(), "m_text");
+      steps_.setText(*this, &GameManager::m_text, LevelClock{Minutes, Seconds}.text());
     else
       GameOver();
   }
   // Also true in the last second of a running timer, so the game-over panel carries the reason.
   if (Minutes == 0 && Seconds == 0) {
     engine::log(std::to_string(Minutes));
-    setText(conditiontext, kTimeIsOut, "conditiontext");
+    steps_.setText(*this, &GameManager::conditiontext, kTimeIsOut);
   }
 }
 
@@ -92,24 +92,24 @@ float* GameManager::leftTimeOfLevel() {
 // ---------------------------------------------------------------- briefing
 
 void GameManager::ShowMsnBriefing() {
-  setActive(msnPanel, true, "msnPanel");
-  setText(gameMsgs, "", "gameMsgs");
+  steps_.setActive(*this, &GameManager::msnPanel, true);
+  steps_.setText(*this, &GameManager::gameMsgs, "");
   const int level = Preferences::Instance().getLevel();
   if (level < 1 || static_cast<std::size_t>(level) > Msg.size()) {
     engine::log("GameManager: 'Msg' has no briefing for level " + std::to_string(level) +
                 " (it has " + std::to_string(Msg.size()) + "); the briefing stays empty");
     return;
   }
-  setText(gameMsgs, Msg[static_cast<std::size_t>(level - 1)], "gameMsgs");
+  steps_.setText(*this, &GameManager::gameMsgs, Msg[static_cast<std::size_t>(level - 1)]);
 }
 
 void GameManager::HideMsnBriefingNow() {
-  setActive(msnPanel, false, "msnPanel");
+  steps_.setActive(*this, &GameManager::msnPanel, false);
 }
 
 void GameManager::KilledPerson() {
-  setActive(msnPanel, true, "msnPanel");
-  setText(gameMsgs, kHitPerson, "gameMsgs");
+  steps_.setActive(*this, &GameManager::msnPanel, true);
+  steps_.setText(*this, &GameManager::gameMsgs, kHitPerson);
 }
 
 // ---------------------------------------------------------------- end of the level
@@ -117,15 +117,15 @@ void GameManager::KilledPerson() {
 void GameManager::LevelComplete() {
   start(showLevelComplete());
   const int level = Preferences::Instance().getLevel();
-  if (level == kLastLevel) setActive(nextBtn, false, "nextBtn");
+  if (level == kLastLevel) steps_.setActive(*this, &GameManager::nextBtn, false);
   if (GunSelection::getGunIndex() == static_cast<int>(PlayMode::Stunts) && level == kLastStuntLevel)
-    setActive(nextBtn, false, "nextBtn");
+    steps_.setActive(*this, &GameManager::nextBtn, false);
 }
 
 engine::Sequence GameManager::showLevelComplete() {
   co_await engine::wait(kLevelCompleteDelay);
-  setActive(dailGamePlay, false, "dailGamePlay");
-  setActive(dialLevelComplete, true, "dialLevelComplete");
+  steps_.setActive(*this, &GameManager::dailGamePlay, false);
+  steps_.setActive(*this, &GameManager::dialLevelComplete, true);
   isLC = true;
   requestInterstitial();
 }
@@ -134,8 +134,8 @@ void GameManager::GameOver() {
   requestInterstitial();
   runtime().setTimeScale(0);
   engine::log("Game Over");
-  setActive(dailGamePlay, false, "dailGamePlay");
-  setActive(dailGameOver, true, "dailGameOver");
+  steps_.setActive(*this, &GameManager::dailGamePlay, false);
+  steps_.setActive(*this, &GameManager::dailGameOver, true);
 }
 
 void GameManager::DamagingCar(float damage) {
@@ -151,20 +151,20 @@ void GameManager::AddingScore() {
 
 void GameManager::BtnPause() {
   runtime().setTimeScale(0);
-  setActive(dailPause, true, "dailPause");
-  setActive(dailGamePlay, false, "dailGamePlay");
+  steps_.setActive(*this, &GameManager::dailPause, true);
+  steps_.setActive(*this, &GameManager::dailGamePlay, false);
   requestInterstitial();
 }
 
 void GameManager::BtnResume() {
   runtime().setTimeScale(1);
-  setActive(dailGamePlay, true, "dailGamePlay");
-  setActive(dailPause, false, "dailPause");
+  steps_.setActive(*this, &GameManager::dailGamePlay, true);
+  steps_.setActive(*this, &GameManager::dailPause, false);
 }
 
 void GameManager::SettingBtn() {
   runtime().setTimeScale(kSettingsTimeScale);
-  setActive(pnSetting, true, "pnSetting");
+  steps_.setActive(*this, &GameManager::pnSetting, true);
 }
 
 void GameManager::Steering() {
@@ -181,7 +181,7 @@ void GameManager::Accelrometer() {
 
 void GameManager::chooseControlMode(int mode) {
   platform::CarController::mobileControlMode = mode;
-  setActive(pnSetting, false, "pnSetting");
+  steps_.setActive(*this, &GameManager::pnSetting, false);
   runtime().setTimeScale(1);
 }
 
@@ -189,7 +189,7 @@ void GameManager::chooseControlMode(int mode) {
 
 void GameManager::NextBtn() {
   runtime().setTimeScale(1);
-  setActive(dialLevelComplete, false, "dialLevelComplete");
+  steps_.setActive(*this, &GameManager::dialLevelComplete, false);
   coverWithWaitPanel();
   Preferences& progress = Preferences::Instance();
   progress.setLevel(progress.getLevel() + 1);
@@ -217,17 +217,17 @@ void GameManager::BtnMainMenu() {
 
 void GameManager::coverWithWaitPanel() {
   if (engine::Image* image = waitImage()) image->setAlpha(1);
-  setActive(pnWait, true, "pnWait");
+  steps_.setActive(*this, &GameManager::pnWait, true);
 }
 
 // ---------------------------------------------------------------- sounds, links, delayed calls
 
 void GameManager::HornPlay(engine::Handle<engine::GameObject> /*button*/) {
-  playOnce(horn, "horn");
+  playOnce(&GameManager::horn);
 }
 
 void GameManager::SirenPlay(engine::Handle<engine::GameObject> /*button*/) {
-  playOnce(siren, "siren");
+  playOnce(&GameManager::siren);
 }
 
 void GameManager::BtnMoreGames() {}
@@ -253,44 +253,22 @@ engine::Sequence GameManager::callAfter(engine::Action action, float time) {
 // ---------------------------------------------------------------- references
 
 engine::Image* GameManager::waitImage() {
-  engine::GameObject* panel = pnWait.get();
-  if (!panel) {
-    logMissing("pnWait");
-    return nullptr;
-  }
+  engine::GameObject* panel = steps_.get(*this, &GameManager::pnWait);
+  if (!panel) return nullptr;
   auto* image = panel->getComponent<engine::Image>();
-  if (!image) logMissing("pnWait's Image");
+  if (!image)
+    steps_.logNotSet(std::string(SceneSteps::nameOf(*this, &GameManager::pnWait)) + "'s Image");
   return image;
 }
 
-void GameManager::playOnce(const engine::Handle<engine::AudioClip>& clip, const char* clipField) {
+void GameManager::playOnce(engine::Handle<engine::AudioClip> GameManager::*clip) {
   engine::AudioSource* source = _audiosrc.get();
   if (!source)
-    logMissing("_audiosrc");
-  else if (!clip)
-    logMissing(clipField);
+    steps_.logNotSet(*this, &GameManager::_audiosrc);
+  else if (!(this->*clip))
+    steps_.logNotSet(*this, clip);
   else
-    source->playOneShot(*clip);
-}
-
-void GameManager::setActive(const engine::Handle<engine::GameObject>& panel, bool active,
-                            const char* field) {
-  if (engine::GameObject* object = panel.get())
-    object->setActive(active);
-  else
-    logMissing(field);
-}
-
-void GameManager::setText(const engine::Handle<engine::Text>& text, std::string_view value,
-                          const char* field) {
-  if (engine::Text* label = text.get())
-    label->setText(std::string(value));
-  else
-    logMissing(field);
-}
-
-void GameManager::logMissing(const char* field) {
-  steps_.logNotSet(field);
+    source->playOneShot(*(this->*clip));
 }
 
 // ---------------------------------------------------------------- registration

@@ -158,12 +158,8 @@ class GameManager : public engine::Behaviour {
   engine::Image* waitImage();
   /// Sets the car control mode and closes the settings panel.
   void chooseControlMode(int mode);
-  /// Plays a clip once on `_audiosrc` (a missing clip or source is logged and skipped).
-  void playOnce(const engine::Handle<engine::AudioClip>& clip, const char* clipField);
-  void setActive(const engine::Handle<engine::GameObject>& panel, bool active, const char* field);
-  void setText(const engine::Handle<engine::Text>& text, std::string_view value, const char* field);
-  /// Logs, once per field, that a reference is not set.
-  void logMissing(const char* field);
+  /// Plays a clip once on `_audiosrc` (a missing clip or source is logged once and skipped).
+  void playOnce(engine::Handle<engine::AudioClip> GameManager::*clip);
 
   /// What has been logged once; a copy logs afresh.
   struct Running {

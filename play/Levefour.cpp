@@ -11,10 +11,7 @@ void Levefour::onFirstFrame() {
 
 engine::Sequence Levefour::switchCamera() {
   co_await engine::wait(kSwitchDelay);
-  if (engine::GameObject* camera = Maincamera.get())
-    camera->setActive(false);
-  else
-    engine::log("Levefour: 'Maincamera' is not set; skipped");
+  steps_.setActive(*this, &Levefour::Maincamera, false, "skipped");
   SiitingCar* controller = SiitingCar::instance.get();
   if (engine::GameObject* carCamera = controller ? controller->drvcam.get() : nullptr)
     carCamera->setActive(true);

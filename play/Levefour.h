@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -35,6 +36,8 @@ class Levefour : public engine::Behaviour {
 
  private:
   engine::Sequence switchCamera();
+
+  SceneSteps steps_{"Levefour"};
 };
 
 }  // namespace game

@@ -8,20 +8,12 @@
 
 namespace game {
 
-namespace {
-
-/// Sets a level object's active flag; an unset entry is logged and skipped.
-void setLevelActive(const engine::Handle<engine::GameObject>& level, std::size_t index,
-                    bool active) {
-  if (engine::GameObject* object = level.get()) {
+void LevelManager::setLevelActive(std::size_t index, bool active) {
+  if (engine::GameObject* object = Levels[index].get())
     object->setActive(active);
-    return;
-  }
-  engine::log("LevelManager: 'Levels' entry " + std::to_string(index) +
-              " is not set; its content is skipped");
+  else
+    steps_.logEntryNotSet(*this, &LevelManager::Levels, index, "its content is skipped");
 }
-
-}  // namespace
 
 void LevelManager::onFirstFrame() {
   engine::log(".........Levels LEngth " + std::to_string(Levels.size()));
@@ -35,12 +27,12 @@ void LevelManager::onFirstFrame() {
     }
     // The other entries keep the state they have in the scene.
     const std::size_t index = static_cast<std::size_t>(TestLevel - 1);
-    setLevelActive(Levels[index], index, true);
+    setLevelActive(index, true);
     return;
   }
   const int level = progress.getLevel();
   for (std::size_t i = 0; i < Levels.size(); ++i)
-    setLevelActive(Levels[i], i, static_cast<std::size_t>(level) == i + 1);
+    setLevelActive(i, static_cast<std::size_t>(level) == i + 1);
 }
 
 void LevelManager::registerType(engine::TypeBuilder<LevelManager>& t) {

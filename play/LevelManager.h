@@ -4,9 +4,11 @@
 // others; in testing mode it forces a level instead. Content sets the fields; the game manager's
 // Next button reads the number of `Levels` as the cap of the unlocked levels.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -34,6 +36,12 @@ class LevelManager : public engine::Behaviour {
  protected:
   /// Switches the level content (see the class comment).
   void onFirstFrame() override;
+
+ private:
+  /// Sets the active flag of `Levels[index]`; an unset entry is logged once and skipped.
+  void setLevelActive(std::size_t index, bool active);
+
+  SceneSteps steps_{"LevelManager"};
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "core/GameConfiguration.h"
 #include "core/Preferences.h"
-#include "engine/Log.h"
 #include "frontend/GunSelection.h"
 #include "play/GameManager.h"
 #include "play/ScoreManager.h"
@@ -70,20 +69,14 @@ std::string LevelResult::timeLeft() const {
 }
 
 void LevelResult::write() {
-  setText(cashText, kCashEarned + std::to_string(cashEarned()), "cashText");
+  setText(&LevelResult::cashText, kCashEarned + std::to_string(cashEarned()));
   const std::string left = timeLeft();
-  setText(timeText, left.empty() ? left : kTimeLeft + left, "timeText");
+  setText(&LevelResult::timeText, left.empty() ? left : kTimeLeft + left);
 }
 
-void LevelResult::setText(const engine::Handle<engine::Text>& text, const std::string& value,
-                          const char* field) {
-  if (engine::Text* t = text.get()) {
-    t->setText(value);
-    return;
-  }
-  if (run_->missingLogged.insert(field).second)
-    engine::log("LevelResult on '" + gameObject().path() + "': '" + field +
-                "' is not set; that line of the result panel is not shown");
+void LevelResult::setText(engine::Handle<engine::Text> LevelResult::*label,
+                          const std::string& value) {
+  steps_.setText(*this, label, value, "that line of the result panel is not shown");
 }
 
 void LevelResult::registerType(engine::TypeBuilder<LevelResult>& t) {

@@ -14,9 +14,9 @@
 // skipped.
 
 #include <memory>
-#include <set>
 #include <string>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/NotCopied.h"
@@ -64,17 +64,17 @@ class LevelResult : public engine::Behaviour {
 
  private:
   void write();
-  void setText(const engine::Handle<engine::Text>& text, const std::string& value,
-               const char* field);
+  /// Writes one line of the panel; an unset label is logged once and skipped.
+  void setText(engine::Handle<engine::Text> LevelResult::*label, const std::string& value);
 
   /// The level's state; a copy starts without it.
   struct Running {
     int startCash = 0;
     bool storyTimed = false;
     bool wasOpen = false;
-    std::set<std::string> missingLogged;
   };
   engine::NotCopied<Running> run_;
+  SceneSteps steps_{"LevelResult", {.onObject = true}};
 };
 
 }  // namespace game

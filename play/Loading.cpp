@@ -46,7 +46,7 @@ void Loading::progressStep() {
 
 void Loading::fillTo(float target, std::function<void()> then) {
   engine::Handle<engine::Image> bar = fillImag;
-  if (!bar) engine::log("Loading: 'fillImag' is not set; the load runs without a bar");
+  if (!bar) steps_.logNotSet(*this, &Loading::fillImag, "the load runs without a bar");
   const float from = bar ? bar->fillAmount() : 0.0f;
   // Tied to this object: the bar stops when the scene goes.
   platform::Tween::value(

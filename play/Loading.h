@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -32,14 +34,26 @@ class Loading : public engine::Behaviour {
   /// A bridge to the default scene name.
   Loading() = default;
   /// Copies the scene name and the bar, not a running load.
-  Loading(const Loading& other)
-      : engine::Behaviour(other), sceneToLoad(other.sceneToLoad), fillImag(other.fillImag) {}
+  Loading(const Loading& other) = default;
+
+  /// A background load that a copy of the bridge does not share: a copy starts without one.
+  class RunningLoad : public std::shared_ptr<engine::SceneLoad> {
+   public:
+    RunningLoad() = default;
+    RunningLoad(const RunningLoad& /*other*/) : std::shared_ptr<engine::SceneLoad>() {}
+    RunningLoad& operator=(const RunningLoad&) = delete;
+    RunningLoad& operator=(std::shared_ptr<engine::SceneLoad> load) {
+      std::shared_ptr<engine::SceneLoad>::operator=(std::move(load));
+      return *this;
+    }
+  };
+
   /// The scene loaded in the background.
   std::string sceneToLoad = "GamePlay";
   /// The progress bar (its fill amount, 0..1).
   engine::Handle<engine::Image> fillImag;
   /// The background load, once started; activation is held back until the bar is full.
-  std::shared_ptr<engine::SceneLoad> async;
+  RunningLoad async;
   /// The background load for read-back (`Loading.async.progress`), or null before it starts.
   engine::SceneLoad* asyncLoad() const { return async.get(); }
 
@@ -52,6 +66,8 @@ class Loading : public engine::Behaviour {
   void progressStep();
   /// Animates the bar from its current fill to `target` over `kFillSeconds`, then runs `then`.
   void fillTo(float target, std::function<void()> then);
+
+  SceneSteps steps_{"Loading"};
 };
 
 }  // namespace game

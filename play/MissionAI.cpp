@@ -10,17 +10,6 @@ namespace game {
 
 namespace {
 
-/// Sets the active flag of one of the controller's objects; an unset one is logged and skipped.
-void setControllerObject(const engine::Handle<engine::GameObject>& object, bool active,
-                         const char* field) {
-  if (engine::GameObject* o = object.get()) {
-    o->setActive(active);
-    return;
-  }
-  engine::log(std::string("MissionAI: the transformation controller's '") + field +
-              "' is not set; skipped");
-}
-
 /// The value of a `Mission` constant, for the registered constants.
 template <Mission M>
 int missionValue() {
@@ -41,6 +30,15 @@ void addMissionConstant(engine::TypeBuilder<MissionType>& t, const char* name) {
 
 }  // namespace
 
+void MissionAI::setControllerObject(const SiitingCar& controller,
+                                    engine::Handle<engine::GameObject> SiitingCar::*field,
+                                    bool active) {
+  if (engine::GameObject* o = (controller.*field).get())
+    o->setActive(active);
+  else
+    steps_.logNotSetOn("the transformation controller's", controller, field, "skipped");
+}
+
 void MissionAI::onCreate() {
   instance = this;
 }
@@ -56,7 +54,7 @@ void MissionAI::showCounter() {
 void MissionAI::onFirstFrame() {
   SiitingCar* controller = SiitingCar::instance.get();
   if (controller)
-    setControllerObject(controller->ecounter, true, "ecounter");
+    setControllerObject(*controller, &SiitingCar::ecounter, true);
   else
     engine::log("MissionAI on '" + gameObject().path() +
                 "': no transformation controller is published; its objects are left as they are");
@@ -65,15 +63,12 @@ void MissionAI::onFirstFrame() {
     // The character stays where the scene placed it.
   } else if (mission == Mission::Mission11) {
     // The level is played in the car from the start.
-    if (engine::GameObject* character = Characterlist.get())
-      character->setActive(false);
-    else
-      engine::log("MissionAI: 'Characterlist' is not set; the character is left as it is");
-    if (controller) setControllerObject(controller->tpscam, false, "tpscam");
+    steps_.setActive(*this, &MissionAI::Characterlist, false, "the character is left as it is");
+    if (controller) setControllerObject(*controller, &SiitingCar::tpscam, false);
     if (engine::Text* text = EnemiesCounter.get()) text->setEnabled(false);
     if (controller) {
-      setControllerObject(controller->drvcam, true, "drvcam");
-      setControllerObject(controller->drvcanvas, true, "drvcanvas");
+      setControllerObject(*controller, &SiitingCar::drvcam, true);
+      setControllerObject(*controller, &SiitingCar::drvcanvas, true);
     }
   } else if (mission < Mission::Mission1 || mission > Mission::Mission9) {
     engine::log("MissionAI: mission value " + std::to_string(static_cast<int>(mission)) +
@@ -84,9 +79,11 @@ void MissionAI::onFirstFrame() {
     if (character && start)
       character->transform().setPosition(start->transform().position());
     else
-      engine::log(
-          "MissionAI: 'Characterlist' or 'startingpoint' is not set; the character is "
-          "not moved");
+      steps_.logOnce("Characterlist|startingpoint",
+                     "'" + std::string(SceneSteps::nameOf(*this, &MissionAI::Characterlist)) +
+                         "' or '" +
+                         std::string(SceneSteps::nameOf(*this, &MissionAI::startingpoint)) +
+                         "' is not set; the character is not moved");
   }
 
   engine::log("******* Level NO : " + std::to_string(Preferences::Instance().getLevel()));

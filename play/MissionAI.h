@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/Text.h"
 
 namespace game {
+
+class SiitingCar;
 
 /// Which mission a level's content plays (stored as its integer value).
 enum class Mission : int {
@@ -72,6 +75,14 @@ class MissionAI : public engine::Behaviour {
   void onEnable() override;
   /// Enemy counter display on, the mission's arrangement, the level number logged.
   void onFirstFrame() override;
+
+ private:
+  /// Sets the active flag of one of the transformation controller's objects; an unset one is
+  /// logged once and skipped.
+  void setControllerObject(const SiitingCar& controller,
+                           engine::Handle<engine::GameObject> SiitingCar::*field, bool active);
+
+  SceneSteps steps_{"MissionAI"};
 };
 
 }  // namespace game

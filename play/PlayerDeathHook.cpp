@@ -34,7 +34,8 @@ void PlayerDeathHook::onPlayerDead() {
   if (engine::Text* reason = manager->conditiontext.get())
     reason->setText(std::string(kYouAreDead));
   else
-    engine::log("PlayerDeathHook: the game manager's 'conditiontext' is not set; no reason shown");
+    steps_.logNotSetOn("the game manager's", *manager, &GameManager::conditiontext,
+                       "no reason shown");
 }
 
 void PlayerDeathHook::registerType(engine::TypeBuilder<PlayerDeathHook>& t) {

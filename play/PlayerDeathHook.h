@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -36,6 +37,9 @@ class PlayerDeathHook : public engine::Behaviour {
  protected:
   /// Subscribes to the display's death report.
   void onCreate() override;
+
+ private:
+  SceneSteps steps_{"PlayerDeathHook"};
 };
 
 }  // namespace game

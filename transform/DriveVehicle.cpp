@@ -15,13 +15,13 @@ constexpr const char* kPlayerTag = "Player";
 void DriveVehicle::onFirstFrame() {
   Instance = this;
   park();
-  steps_.setActive(button, false, "button");
-  steps_.setActive(Caroutbutton, false, "Caroutbutton");
+  steps_.setActive(*this, &DriveVehicle::button, false);
+  steps_.setActive(*this, &DriveVehicle::Caroutbutton, false);
 }
 
 void DriveVehicle::onTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().compareTag(kPlayerTag)) return;
-  steps_.setActive(button, true, "button");
+  steps_.setActive(*this, &DriveVehicle::button, true);
   if (SiitingCar* controller = SiitingCar::instance.get())
     controller->currentCar = car;
   else
@@ -36,11 +36,11 @@ void DriveVehicle::onTriggerExit(engine::Collider& other) {
   // away: parking the car then would take the car from under the robot that just got in.
   if (!other.isPresent()) return;
   park();
-  steps_.setActive(button, false, "button");
+  steps_.setActive(*this, &DriveVehicle::button, false);
 }
 
 void DriveVehicle::park() {
-  engine::GameObject* street = steps_.get(car, "car");
+  engine::GameObject* street = steps_.get(*this, &DriveVehicle::car);
   if (!street) return;
   if (auto* controller = street->getComponent<platform::CarController>())
     controller->setEnabled(false);

@@ -6,17 +6,17 @@ namespace game {
 
 void Helicpter::onTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
-  steps_.setActive(tpad2, true, "tpad2");
-  steps_.setActive(AimCanvas, false, "AimCanvas");
+  steps_.setActive(*this, &Helicpter::tpad2, true);
+  steps_.setActive(*this, &Helicpter::AimCanvas, false);
   if (SiitingCar* controller = SiitingCar::instance.get()) {
-    steps_.setActive(controller->tpscam, false, "SiitingCar.tpscam");
-    steps_.setActive(controller->characters, false, "SiitingCar.characters");
+    steps_.setActive(*controller, &SiitingCar::tpscam, false);
+    steps_.setActive(*controller, &SiitingCar::characters, false);
   } else {
     steps_.logOnce("SiitingCar.instance",
                    "no SiitingCar in the scene; the robot and its camera stay as they are");
   }
-  steps_.setActive(walkcanvas, false, "walkcanvas");
-  if (engine::GameObject* helicopter = steps_.get(Helicop, "Helicop"))
+  steps_.setActive(*this, &Helicpter::walkcanvas, false);
+  if (engine::GameObject* helicopter = steps_.get(*this, &Helicpter::Helicop))
     steps_.followOnMinimap(runtime(), helicopter);
 }
 

@@ -18,7 +18,7 @@ namespace game {
 
 namespace {
 
-using Field = engine::Handle<engine::GameObject> SiitingCar::*;
+using S = SiitingCar;
 
 constexpr float kCarWait = 1.5f;
 constexpr float kBusWait = 3.2f;
@@ -38,50 +38,6 @@ constexpr const char* kDeathMatchBriefing =
 constexpr const char* kHeliAttackBriefing =
     "EVIT ROBOTS SURROUNDED IN WHOLE CITY USE YOUR ATTACH HELICOPTER AND KILL THEM ";
 
-/// The scene-object fields in declaration order, with the names content and log lines use.
-struct NamedField {
-  Field field;
-  const char* name;
-};
-constexpr NamedField kGameObjectFields[] = {
-    {&SiitingCar::drvcam, "drvcam"},
-    {&SiitingCar::shooters, "shooters"},
-    {&SiitingCar::tpscam, "tpscam"},
-    {&SiitingCar::pnWait, "pnWait"},
-    {&SiitingCar::drvcanvas, "drvcanvas"},
-    {&SiitingCar::characters, "characters"},
-    {&SiitingCar::characterpoint, "characterpoint"},
-    {&SiitingCar::ecounter, "ecounter"},
-    {&SiitingCar::walkcanvas, "walkcanvas"},
-    {&SiitingCar::drvcar, "drvcar"},
-    {&SiitingCar::drvbus, "drvbus"},
-    {&SiitingCar::helicopter, "helicopter"},
-    {&SiitingCar::helicam, "helicam"},
-    {&SiitingCar::touchpad, "touchpad"},
-    {&SiitingCar::RobotPlayer, "RobotPlayer"},
-    {&SiitingCar::RobotCarTransform, "RobotCarTransform"},
-    {&SiitingCar::RobotBusTransform, "RobotBusTransform"},
-    {&SiitingCar::RobotSpiderTransform, "RobotSpiderTransform"},
-    {&SiitingCar::RobotHeliTransform, "RobotHeliTransform"},
-    {&SiitingCar::droneAI, "droneAI"},
-    {&SiitingCar::ReverseRobotCarTransform, "ReverseRobotCarTransform"},
-    {&SiitingCar::ReverseRobotBusTransform, "ReverseRobotBusTransform"},
-    {&SiitingCar::ReverseRobotSpiderTransform, "ReverseRobotSpiderTransform"},
-    {&SiitingCar::ReverseHeliTransform, "ReverseHeliTransform"},
-    {&SiitingCar::car, "car"},
-    {&SiitingCar::bus, "bus"},
-    {&SiitingCar::spider, "spider"},
-    {&SiitingCar::CarTrans, "CarTrans"},
-    {&SiitingCar::helitrans, "helitrans"},
-    {&SiitingCar::bustrans, "bustrans"},
-    {&SiitingCar::robotbutton, "robotbutton"},
-    {&SiitingCar::sprint, "sprint"},
-    {&SiitingCar::ice, "ice"},
-    {&SiitingCar::crouch, "crouch"},
-    {&SiitingCar::spiderRun, "spiderRun"},
-    {&SiitingCar::SpiderTrans, "SpiderTrans"},
-};
-
 }  // namespace
 
 SiitingCar::SiitingCar(const SiitingCar& other) = default;
@@ -90,38 +46,38 @@ SiitingCar::SiitingCar(const SiitingCar& other) = default;
 
 void SiitingCar::onFirstFrame() {
   instance = this;
-  deactivate(drvcanvas);
+  deactivate(&S::drvcanvas);
   switch (static_cast<PlayMode>(GunSelection::getGunIndex())) {
     case PlayMode::Story:
       showModes(true, false, false);
       if (Preferences::Instance().getLevel() == kStreetCarLevel) {
-        deactivate(drvcam);
-        deactivate(drvcanvas);
-        deactivate(ecounter);
+        deactivate(&S::drvcam);
+        deactivate(&S::drvcanvas);
+        deactivate(&S::ecounter);
       }
       break;
     case PlayMode::DeathMatch:
       showModes(false, true, false);
-      moveTo(characters, characterpoint);
+      moveTo(&S::characters, &S::characterpoint);
       setGameManagerText(true, kDeathMatchBriefing);
-      deactivate(ecounter);
-      deactivate(drvcam);
+      deactivate(&S::ecounter);
+      deactivate(&S::drvcam);
       break;
     case PlayMode::HelicopterAttack:
-      deactivate(helitrans);
+      deactivate(&S::helitrans);
       showModes(false, false, true);
       setGameManagerText(true, kHeliAttackBriefing);
-      moveTo(characters, characterpoint);
-      deactivate(ecounter);
-      deactivate(RobotPlayer);
-      activate(touchpad);
-      deactivate(tpscam);
-      deactivate(walkcanvas);
-      deactivate(CarTrans);
-      deactivate(bustrans);
-      deactivate(SpiderTrans);
-      deactivate(robotbutton);
-      deactivate(spiderRun);
+      moveTo(&S::characters, &S::characterpoint);
+      deactivate(&S::ecounter);
+      deactivate(&S::RobotPlayer);
+      activate(&S::touchpad);
+      deactivate(&S::tpscam);
+      deactivate(&S::walkcanvas);
+      deactivate(&S::CarTrans);
+      deactivate(&S::bustrans);
+      deactivate(&S::SpiderTrans);
+      deactivate(&S::robotbutton);
+      deactivate(&S::spiderRun);
       break;
     default:
       break;
@@ -142,12 +98,7 @@ void SiitingCar::tickClock(float& left, bool& fired, bool deathMatch) {
   const LevelClock shown = LevelClock::of(left);
   Minutes = shown.minutes;
   Seconds = shown.seconds;
-  if (left > 0) {
-    if (engine::Text* label = m_text.get())
-      label->setText(shown.text());
-    else
-      steps_.logOnce("m_text", "'m_text' is not set; the clock is not shown");
-  }
+  if (left > 0) steps_.setText(*this, &S::m_text, shown.text(), "the clock is not shown");
   if (Minutes != 0 || Seconds != 0 || fired) return;
   fired = true;
   if (GameManager* gm = gameManager()) {
@@ -222,12 +173,11 @@ struct SiitingCar::Form {
 
 const SiitingCar::Form& SiitingCar::form(FormIndex index) {
   using Kind = Step::Kind;
-  const auto show = [](Field f) { return Step{Kind::Show, f}; };
-  const auto hide = [](Field f) { return Step{Kind::Hide, f}; };
+  const auto show = [](S::Field f) { return Step{Kind::Show, f}; };
+  const auto hide = [](S::Field f) { return Step{Kind::Hide, f}; };
   const Step cover{Kind::CoverScreen, nullptr};
   const Step uncover{Kind::UncoverScreen, nullptr};
   const Step clearFlag{Kind::ClearFlag, nullptr};
-  using S = SiitingCar;
   // In the order the robot button tests the flags: helicopter, car, bus, spider.
   static const Form kForms[] = {
       {.flag = &S::isinheli,
@@ -320,10 +270,10 @@ void SiitingCar::run(const Form& f, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::Kind::Show:
-        activate(this->*step.field);
+        activate(step.field);
         break;
       case Step::Kind::Hide:
-        deactivate(this->*step.field);
+        deactivate(step.field);
         break;
       case Step::Kind::CoverScreen:
         fadeGameManagerImage(1, 0);
@@ -346,12 +296,12 @@ void SiitingCar::transformTo(FormIndex index) {
     this->*other.flag = &other == &f;
   }
   run(f, f.beforePlacing);
-  moveTo(this->*f.effect, RobotPlayer);
-  moveTo(this->*f.vehicle, this->*f.placedAt);
-  moveTo(this->*f.reverseEffect, this->*f.vehicle);
-  moveTo(RobotPlayer, this->*f.reverseEffect);
-  deactivate(RobotPlayer);
-  activate(this->*f.effect);
+  moveTo(f.effect, &S::RobotPlayer);
+  moveTo(f.vehicle, f.placedAt);
+  moveTo(f.reverseEffect, f.vehicle);
+  moveTo(&S::RobotPlayer, f.reverseEffect);
+  deactivate(&S::RobotPlayer);
+  activate(f.effect);
   run(f, f.afterEffect);
   start((this->*f.completion)());
 }
@@ -398,13 +348,12 @@ engine::Sequence SiitingCar::SpiderTransformation() {
 
 void SiitingCar::Robots() {
   leaveStreetCar();
-  deactivate(tpscam);
+  deactivate(&S::tpscam);
   // Indexed, not a range: the return steps may reach content that edits the list.
   for (std::size_t i = 0; i < RobotsObjects.size(); ++i) {
     engine::GameObject* element = RobotsObjects[i].get();
     if (!element) {
-      steps_.logOnce("RobotsObjects[" + std::to_string(i) + "]",
-                     "'RobotsObjects' element " + std::to_string(i) + " is not set; it is skipped");
+      steps_.logEntryNotSet(*this, &S::RobotsObjects, i, "it is skipped", "element");
       continue;
     }
     if (element->activeInHierarchy()) returnAt(*element);
@@ -413,27 +362,27 @@ void SiitingCar::Robots() {
 
 void SiitingCar::returnAt(engine::GameObject& element) {
   const engine::Handle<engine::GameObject> at(&element);
-  activate(tpscam);
-  deactivate(drvcam);
-  activate(walkcanvas);
-  activate(CarTrans);
-  activate(bustrans);
-  activate(helitrans);
-  activate(SpiderTrans);
+  activate(&S::tpscam);
+  deactivate(&S::drvcam);
+  activate(&S::walkcanvas);
+  activate(&S::CarTrans);
+  activate(&S::bustrans);
+  activate(&S::helitrans);
+  activate(&S::SpiderTrans);
   // Each flag is tested on its own, in the table's order; normally exactly one is set.
   for (std::size_t i = 0; i < kFormCount; ++i) {
     const Form& f = form(static_cast<FormIndex>(i));
     if (!(this->*f.flag)) continue;
     run(f, f.returning);
-    activate(this->*f.reverseEffect);
+    activate(f.reverseEffect);
     if (f.ownReturnPoints) {
       returnAtSpiderPoints(element);
     } else {
-      moveTo(this->*f.reverseEffect, at, "RobotsObjects element");
-      moveTo(RobotPlayer, at, "RobotsObjects element");
+      moveTo(f.reverseEffect, at, "RobotsObjects element");
+      moveTo(&S::RobotPlayer, at, "RobotsObjects element");
     }
     run(f, f.returned);
-    deactivate(robotbutton);
+    deactivate(&S::robotbutton);
     start((this->*f.reverse)());
   }
 }
@@ -447,12 +396,12 @@ void SiitingCar::returnAtSpiderPoints(engine::GameObject& element) {
   engine::GameObject* body = element.childCount() > 0 ? element.child(0) : nullptr;
   engine::GameObject* seat = body && body->childCount() > 0 ? body->child(0) : nullptr;
   if (effectPoint)
-    moveTo(ReverseRobotSpiderTransform, effectPoint, "RobotsObjects element child 2");
+    moveTo(&S::ReverseRobotSpiderTransform, effectPoint, "RobotsObjects element child 2");
   else
     steps_.logOnce(element.path() + "#2",
                    "spider '" + element.path() + "' has no child 2; the reverse effect stays put");
   if (seat)
-    moveTo(RobotPlayer, seat, "RobotsObjects element child 0/0");
+    moveTo(&S::RobotPlayer, seat, "RobotsObjects element child 0/0");
   else
     steps_.logOnce(element.path() + "#0/0",
                    "spider '" + element.path() +
@@ -520,16 +469,16 @@ void SiitingCar::CarSitting() {
                      "the game manager's 'm_leftTime' has no level-2 entry; entering a street "
                      "car adds no time");
   }
-  deactivate(shooters);
-  deactivate(walkcanvas);
-  activate(drvcam);
-  deactivate(tpscam);
+  deactivate(&S::shooters);
+  deactivate(&S::walkcanvas);
+  activate(&S::drvcam);
+  deactivate(&S::tpscam);
   start(ImageFading());
   setKinematic(*street, false);
   DriveVehicle* trigger = DriveVehicle::Instance.get();
   if (trigger) {
-    steps_.setActive(trigger->button, false, "DriveVehicle.button");
-    steps_.setActive(trigger->Caroutbutton, true, "DriveVehicle.Caroutbutton");
+    steps_.setActive(*trigger, &DriveVehicle::button, false);
+    steps_.setActive(*trigger, &DriveVehicle::Caroutbutton, true);
   } else {
     steps_.logOnce("DriveVehicle.Instance",
                    "no DriveVehicle registered; the get-in and get-out buttons and the aiming "
@@ -537,80 +486,74 @@ void SiitingCar::CarSitting() {
   }
   platform::CarController* controller = carController(*street);
   if (controller) controller->setEnabled(true);
-  if (trigger) steps_.setActive(trigger->AimCanvas, false, "DriveVehicle.AimCanvas");
+  if (trigger) steps_.setActive(*trigger, &DriveVehicle::AimCanvas, false);
   if (!controller) return;
   if (platform::CarCamera* camera = steps_.carCamera(runtime(), drvcam.get()))
     camera->target = &controller->gameObject();
 }
 
 engine::Sequence SiitingCar::ImageFading() {
-  steps_.fade(pnWait, fieldName(pnWait), 1, 0);
-  activate(drvcanvas);
+  steps_.fade(*this, &S::pnWait, 1, 0);
+  activate(&S::drvcanvas);
   co_await engine::wait(kStreetCarFadeDelay);
-  steps_.fade(pnWait, fieldName(pnWait), 0, kFadeOutSeconds);
+  steps_.fade(*this, &S::pnWait, 0, kFadeOutSeconds);
 }
 
 void SiitingCar::CarOut() {
   engine::GameObject* street = streetCar("CarOut");
   if (!street) return;
-  if (engine::GameObject* robot = steps_.get(RobotPlayer, fieldName(RobotPlayer)))
+  if (engine::GameObject* robot = steps_.get(*this, &S::RobotPlayer))
     steps_.followOnMinimap(runtime(), robot);
   if (platform::CarController* controller = carController(*street)) controller->setEnabled(false);
-  activate(shooters);
-  activate(walkcanvas);
-  deactivate(drvcam);
-  activate(tpscam);
+  activate(&S::shooters);
+  activate(&S::walkcanvas);
+  deactivate(&S::drvcam);
+  activate(&S::tpscam);
   start(CarOutImageFading());
   setKinematic(*street, true);
   if (street->childCount() > 0)
-    moveTo(RobotPlayer, street->child(0), "currentCar child 0");
+    moveTo(&S::RobotPlayer, street->child(0), "currentCar child 0");
   else
     steps_.logOnce(street->path() + "#0", "street car '" + street->path() +
                                               "' has no child 0 (exit point); the robot stays");
 }
 
 engine::Sequence SiitingCar::CarOutImageFading() {
-  steps_.fade(pnWait, fieldName(pnWait), 1, 0);
-  deactivate(drvcanvas);
+  steps_.fade(*this, &S::pnWait, 1, 0);
+  deactivate(&S::drvcanvas);
   co_await engine::wait(kStreetCarFadeDelay);
-  steps_.fade(pnWait, fieldName(pnWait), 0, kFadeOutSeconds);
+  steps_.fade(*this, &S::pnWait, 0, kFadeOutSeconds);
 }
 
 // ---------------------------------------------------------------- helpers
 
-std::string_view SiitingCar::fieldName(const engine::Handle<engine::GameObject>& object) const {
-  for (const NamedField& named : kGameObjectFields)
-    if (&(this->*named.field) == &object) return named.name;
-  return "(unnamed field)";
+void SiitingCar::activate(Field field) {
+  steps_.setActive(*this, field, true);
 }
 
-void SiitingCar::activate(const engine::Handle<engine::GameObject>& object) {
-  steps_.setActive(object, true, fieldName(object));
+void SiitingCar::deactivate(Field field) {
+  steps_.setActive(*this, field, false);
 }
 
-void SiitingCar::deactivate(const engine::Handle<engine::GameObject>& object) {
-  steps_.setActive(object, false, fieldName(object));
+void SiitingCar::moveTo(Field what, Field where) {
+  steps_.moveTo(*this, what, where);
 }
 
-void SiitingCar::moveTo(const engine::Handle<engine::GameObject>& what,
-                        const engine::Handle<engine::GameObject>& where) {
-  steps_.moveTo(what, fieldName(what), where, fieldName(where));
-}
-
-void SiitingCar::moveTo(const engine::Handle<engine::GameObject>& what,
-                        const engine::Handle<engine::GameObject>& where,
+void SiitingCar::moveTo(Field what, const engine::Handle<engine::GameObject>& where,
                         std::string_view whereField) {
-  steps_.moveTo(what, fieldName(what), where, whereField);
+  steps_.moveTo(this->*what, steps_.displayName(*this, what), where, whereField);
 }
 
 void SiitingCar::showModes(bool story, bool deathMatch, bool helicopterAttack) {
   const bool wanted[] = {story, deathMatch, helicopterAttack};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::string field = "Modes[" + std::to_string(i) + "]";
+    const std::string modes(SceneSteps::nameOf(*this, &S::Modes));
+    const std::string field = modes + "[" + std::to_string(i) + "]";
     if (i < Modes.size())
       steps_.setActive(Modes[i], wanted[i], field);
     else
-      steps_.logOnce(field, "'Modes' has no element " + std::to_string(i) + "; it is skipped");
+      steps_.logOnce(field,
+                     "'" + modes + "' has no element " + std::to_string(i) + "; it is skipped");
   }
 }
 
@@ -624,20 +567,18 @@ GameManager* SiitingCar::gameManager() {
 }
 
 void SiitingCar::fadeGameManagerImage(float alpha, float seconds) {
-  if (GameManager* gm = gameManager())
-    steps_.fade(gm->pnWait, "GameManager.pnWait", alpha, seconds);
+  if (GameManager* gm = gameManager()) steps_.fade(*gm, &GameManager::pnWait, alpha, seconds);
 }
 
 void SiitingCar::setGameManagerText(bool briefing, const char* text) {
   GameManager* gm = gameManager();
   if (!gm) return;
-  const engine::Handle<engine::Text>& label = briefing ? gm->gameMsgs : gm->conditiontext;
-  if (engine::Text* t = label.get())
+  const auto field = briefing ? &GameManager::gameMsgs : &GameManager::conditiontext;
+  if (engine::Text* t = (gm->*field).get()) {
     t->setText(text);
-  else
-    steps_.logOnce(briefing ? "GameManager.gameMsgs" : "GameManager.conditiontext",
-                   std::string("the game manager's '") + (briefing ? "gameMsgs" : "conditiontext") +
-                       "' is not set; its text is " + "not written");
+    return;
+  }
+  steps_.logNotSetOn("the game manager's", *gm, field, "its text is not written");
 }
 
 // ---------------------------------------------------------------- registration
@@ -645,7 +586,42 @@ void SiitingCar::setGameManagerText(bool briefing, const char* text) {
 void SiitingCar::registerType(engine::TypeBuilder<SiitingCar>& t) {
   t.staticField("instance", &SiitingCar::instance);
   t.published(&SiitingCar::instance);
-  for (const NamedField& named : kGameObjectFields) t.field(named.name, named.field);
+  t.field("drvcam", &SiitingCar::drvcam);
+  t.field("shooters", &SiitingCar::shooters);
+  t.field("tpscam", &SiitingCar::tpscam);
+  t.field("pnWait", &SiitingCar::pnWait);
+  t.field("drvcanvas", &SiitingCar::drvcanvas);
+  t.field("characters", &SiitingCar::characters);
+  t.field("characterpoint", &SiitingCar::characterpoint);
+  t.field("ecounter", &SiitingCar::ecounter);
+  t.field("walkcanvas", &SiitingCar::walkcanvas);
+  t.field("drvcar", &SiitingCar::drvcar);
+  t.field("drvbus", &SiitingCar::drvbus);
+  t.field("helicopter", &SiitingCar::helicopter);
+  t.field("helicam", &SiitingCar::helicam);
+  t.field("touchpad", &SiitingCar::touchpad);
+  t.field("RobotPlayer", &SiitingCar::RobotPlayer);
+  t.field("RobotCarTransform", &SiitingCar::RobotCarTransform);
+  t.field("RobotBusTransform", &SiitingCar::RobotBusTransform);
+  t.field("RobotSpiderTransform", &SiitingCar::RobotSpiderTransform);
+  t.field("RobotHeliTransform", &SiitingCar::RobotHeliTransform);
+  t.field("droneAI", &SiitingCar::droneAI);
+  t.field("ReverseRobotCarTransform", &SiitingCar::ReverseRobotCarTransform);
+  t.field("ReverseRobotBusTransform", &SiitingCar::ReverseRobotBusTransform);
+  t.field("ReverseRobotSpiderTransform", &SiitingCar::ReverseRobotSpiderTransform);
+  t.field("ReverseHeliTransform", &SiitingCar::ReverseHeliTransform);
+  t.field("car", &SiitingCar::car);
+  t.field("bus", &SiitingCar::bus);
+  t.field("spider", &SiitingCar::spider);
+  t.field("CarTrans", &SiitingCar::CarTrans);
+  t.field("helitrans", &SiitingCar::helitrans);
+  t.field("bustrans", &SiitingCar::bustrans);
+  t.field("robotbutton", &SiitingCar::robotbutton);
+  t.field("sprint", &SiitingCar::sprint);
+  t.field("ice", &SiitingCar::ice);
+  t.field("crouch", &SiitingCar::crouch);
+  t.field("spiderRun", &SiitingCar::spiderRun);
+  t.field("SpiderTrans", &SiitingCar::SpiderTrans);
   t.field("RobotsObjects", &SiitingCar::RobotsObjects);
   t.field("Modes", &SiitingCar::Modes);
   t.field("isinbusstate", &SiitingCar::isinbusstate);

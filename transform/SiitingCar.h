@@ -222,15 +222,13 @@ class SiitingCar : public engine::Behaviour {
     bool heliAttackDone = false;
   };
 
-  /// The name of the scene-object field `object` is (by address), for log lines.
-  std::string_view fieldName(const engine::Handle<engine::GameObject>& object) const;
-  void activate(const engine::Handle<engine::GameObject>& object);
-  void deactivate(const engine::Handle<engine::GameObject>& object);
-  /// Moves field `what` to field `where`, or to an object named `whereField`.
-  void moveTo(const engine::Handle<engine::GameObject>& what,
-              const engine::Handle<engine::GameObject>& where);
-  void moveTo(const engine::Handle<engine::GameObject>& what,
-              const engine::Handle<engine::GameObject>& where, std::string_view whereField);
+  /// Shows or hides the object in `field` (logged once and skipped when unset).
+  void activate(Field field);
+  void deactivate(Field field);
+  /// Moves the object in `what` to the one in `where`, or to `where` named `whereField`.
+  void moveTo(Field what, Field where);
+  void moveTo(Field what, const engine::Handle<engine::GameObject>& where,
+              std::string_view whereField);
   /// Activates `Modes[0..2]` as given.
   void showModes(bool story, bool deathMatch, bool helicopterAttack);
   /// The game manager, or null (logged once).

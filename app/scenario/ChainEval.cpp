@@ -78,7 +78,8 @@ Expected<Value> arithmetic(char op, const Value& a, const Value& b, const std::s
     long long x = a.asInt(), y = b.asInt(), r = 0;
     if (op == '/') {
       if (y == 0) return scriptError("division by zero in " + text);
-      if (x % y != 0) return Value(static_cast<float>(static_cast<double>(x) / y));
+      if (x % y != 0)
+        return Value(static_cast<float>(static_cast<double>(x) / static_cast<double>(y)));
       r = x / y;
     } else {
       r = op == '+' ? x + y : op == '-' ? x - y : x * y;

@@ -34,68 +34,61 @@ Animator::Animator(Handle<AnimatorController> controller) {
   setController(std::move(controller));
 }
 
-Animator::Animator(const Animator& other)
-    : Behaviour(other),
-      FrameTask(),
-      controller_(other.controller_),
-      values_(other.values_),
-      speed_(other.speed_) {
-  resetLayers();
-}
-
 Animator::~Animator() {
-  if (registeredWith_) registeredWith_->removeFrameTask(this);
+  if (session_->registeredWith) session_->registeredWith->removeFrameTask(this);
 }
 
 void Animator::setController(Handle<AnimatorController> controller) {
-  controller_ = std::move(controller);
+  playback_.controller = std::move(controller);
   values_.clear();
-  if (controller_) {
-    for (const std::string& problem : controller_->check()) log("Animator: " + problem);
-    for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
+  if (playback_.controller) {
+    for (const std::string& problem : playback_.controller->check()) log("Animator: " + problem);
+    for (const AnimatorParameter& p : playback_.controller->parameters())
+      values_.push_back(p.defaultValue);
   }
-  resetLayers();
+  playback_.reset();
 }
 
-void Animator::resetLayers() {
-  layers_.assign(controller_ ? controller_->layers().size() : 0, LayerPlayback{});
-  for (std::size_t i = 0; i < layers_.size(); ++i)
-    enterState(layers_[i], controller_->layers()[i].defaultStateIndex());
+void Animator::Playback::reset() {
+  layers.assign(controller ? controller->layers().size() : 0, LayerPlayback{});
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    enter(layers[i], controller->layers()[i].defaultStateIndex());
 }
 
-void Animator::enterState(LayerPlayback& playback, int state) {
-  playback.state = state;
-  playback.time = 0;
-  playback.fresh = true;
-  playback.entry = ++entries_;
+void Animator::Playback::enter(LayerPlayback& layer, int state) {
+  layer.state = state;
+  layer.time = 0;
+  layer.fresh = true;
+  layer.entry = ++entries;
 }
 
 void Animator::onEnable() {
-  registeredWith_ = &runtime();
-  registeredWith_->addFrameTask(FramePhase::Animation, this);
+  session_->registeredWith = &runtime();
+  session_->registeredWith->addFrameTask(FramePhase::Animation, this);
 }
 
 void Animator::onDisable() {
-  if (registeredWith_) registeredWith_->removeFrameTask(this);
-  registeredWith_ = nullptr;
-  resetLayers();
+  if (session_->registeredWith) session_->registeredWith->removeFrameTask(this);
+  session_->registeredWith = nullptr;
+  playback_.reset();
 }
 
 // --- parameters ---
 
 void Animator::warnOnce(std::string_view name, std::string_view problem) const {
-  if (!warned_.emplace(name).second) return;
+  if (!session_->warned.emplace(name).second) return;
   log(fmt::format("Animator (controller '{}'): parameter '{}' {}",
-                  controller_ ? controller_->name() : std::string("none"), name, problem));
+                  playback_.controller ? playback_.controller->name() : std::string("none"), name,
+                  problem));
 }
 
 int Animator::param(std::string_view name, AnimatorParamKind kind, bool triggerToo) const {
-  const int index = controller_ ? controller_->findParameter(name) : -1;
+  const int index = playback_.controller ? playback_.controller->findParameter(name) : -1;
   if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) {
     warnOnce(name, "is unknown; ignored");
     return -1;
   }
-  const AnimatorParamKind actual = controller_->parameters()[index].kind;
+  const AnimatorParamKind actual = playback_.controller->parameters()[index].kind;
   if (actual == kind || (triggerToo && actual == AnimatorParamKind::Trigger)) return index;
   warnOnce(name, fmt::format("is {}, used as {}; ignored", toString(actual), toString(kind)));
   return -1;
@@ -139,10 +132,11 @@ void Animator::resetTrigger(std::string_view name) {
 // --- state queries ---
 
 const AnimatorState* Animator::currentState(std::size_t index) const {
-  if (!controller_ || index >= layers_.size() || index >= controller_->layers().size())
+  if (!playback_.controller || index >= playback_.layers.size() ||
+      index >= playback_.controller->layers().size())
     return nullptr;
-  const std::vector<AnimatorState>& states = controller_->layers()[index].states;
-  const int state = layers_[index].state;
+  const std::vector<AnimatorState>& states = playback_.controller->layers()[index].states;
+  const int state = playback_.layers[index].state;
   return state >= 0 && static_cast<std::size_t>(state) < states.size() ? &states[state] : nullptr;
 }
 
@@ -159,22 +153,23 @@ bool Animator::currentStateHasTag(int layer, std::string_view tag) const {
 float Animator::normalizedTime(int layer) const {
   const AnimatorState* state = layer < 0 ? nullptr : currentState(layer);
   if (!state || !(state->length > 0)) return 0;
-  return static_cast<float>(layers_[layer].time / state->length);
+  return static_cast<float>(playback_.layers[layer].time / state->length);
 }
 
 void Animator::play(std::string_view stateName, int layer) {
-  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() ||
-      static_cast<std::size_t>(layer) >= controller_->layers().size()) {
+  if (!playback_.controller || layer < 0 ||
+      static_cast<std::size_t>(layer) >= playback_.layers.size() ||
+      static_cast<std::size_t>(layer) >= playback_.controller->layers().size()) {
     log(fmt::format("Animator: play('{}'): no layer {}", stateName, layer));
     return;
   }
-  const int state = controller_->layers()[layer].findState(stateName);
+  const int state = playback_.controller->layers()[layer].findState(stateName);
   if (state < 0) {
     log(fmt::format("Animator (controller '{}'): play: no state '{}' on layer {}",
-                    controller_->name(), stateName, layer));
+                    playback_.controller->name(), stateName, layer));
     return;
   }
-  enterState(layers_[layer], state);
+  playback_.enter(playback_.layers[layer], state);
 }
 
 // --- advancing ---
@@ -182,15 +177,16 @@ void Animator::play(std::string_view stateName, int layer) {
 Animator::Flow Animator::afterEvent(std::size_t index, std::uint64_t entry,
                                     const AnimatorController* controller) const {
   if (!isActiveAndEnabled() || gameObject().isDestroying()) return Flow::Stop;
-  if (controller_.get() != controller) return Flow::Stop;
-  return layers_[index].entry == entry ? Flow::Continue : Flow::LayerMoved;
+  if (playback_.controller.get() != controller) return Flow::Stop;
+  return playback_.layers[index].entry == entry ? Flow::Continue : Flow::LayerMoved;
 }
 
 void Animator::advance(float delta, float /*unscaledDelta*/) {
   const double step = static_cast<double>(delta) * speed_;
-  if (!controller_ || !(step > 0)) return;
+  if (!playback_.controller || !(step > 0)) return;
   const Handle<Animator> self(this);
-  const std::size_t count = std::min(layers_.size(), controller_->layers().size());
+  const std::size_t count =
+      std::min(playback_.layers.size(), playback_.controller->layers().size());
   for (std::size_t i = 0; i < count; ++i)
     if (advanceLayer(i, step, self) == Flow::Stop) return;
 }
@@ -199,22 +195,23 @@ Animator::Flow Animator::advanceLayer(std::size_t index, double step,
                                       const Handle<Animator>& self) {
   const AnimatorState* state = currentState(index);
   if (!state) return Flow::Continue;
-  if (layers_[index].fresh) {
-    layers_[index].fresh = false;
+  if (playback_.layers[index].fresh) {
+    playback_.layers[index].fresh = false;
     if (Flow flow = fireEvents(index, -1, 0, self); flow != Flow::Continue) return flow;
   }
-  const double from = layers_[index].time;
-  layers_[index].time += step * std::max(state->speed, 0.0f);
-  if (Flow flow = fireEvents(index, from, layers_[index].time, self); flow != Flow::Continue)
+  const double from = playback_.layers[index].time;
+  playback_.layers[index].time += step * std::max(state->speed, 0.0f);
+  if (Flow flow = fireEvents(index, from, playback_.layers[index].time, self);
+      flow != Flow::Continue)
     return flow;
 
-  const AnimatorLayer& layer = controller_->layers()[index];
-  const int pick = pickTransition(layer, layers_[index]);
+  const AnimatorLayer& layer = playback_.controller->layers()[index];
+  const int pick = pickTransition(layer, playback_.layers[index]);
   if (pick < 0) return Flow::Continue;
   const AnimatorTransition& t = layer.transitions[pick];
   takeTransition(t);
-  enterState(layers_[index], layer.findState(t.to));
-  layers_[index].fresh = false;
+  playback_.enter(playback_.layers[index], layer.findState(t.to));
+  playback_.layers[index].fresh = false;
   return fireEvents(index, -1, 0, self);
 }
 
@@ -222,8 +219,8 @@ Animator::Flow Animator::fireEvents(std::size_t index, double from, double to,
                                     const Handle<Animator>& self) {
   const AnimatorState* state = currentState(index);
   if (!state || state->events.empty() || !(state->length > 0)) return Flow::Continue;
-  const AnimatorController* controller = controller_.get();
-  const std::uint64_t entry = layers_[index].entry;
+  const AnimatorController* controller = playback_.controller.get();
+  const std::uint64_t entry = playback_.layers[index].entry;
   const double length = state->length;
   // A non-looping clip holds its last frame, so its events live in the first pass only.
   const auto firstLoop = static_cast<std::int64_t>(std::max(0.0, std::floor(from / length)));
@@ -264,18 +261,18 @@ bool Animator::transitionPasses(const AnimatorTransition& t, const LayerPlayback
                                 float length) const {
   if (t.hasExitTime && (!(length > 0) || playback.time / length < t.exitTime)) return false;
   for (const AnimatorCondition& c : t.conditions) {
-    const int index = controller_->findParameter(c.param);
+    const int index = playback_.controller->findParameter(c.param);
     if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) return false;
-    if (!c.holds(controller_->parameters()[index].kind, values_[index])) return false;
+    if (!c.holds(playback_.controller->parameters()[index].kind, values_[index])) return false;
   }
   return true;
 }
 
 void Animator::takeTransition(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions) {
-    const int index = controller_->findParameter(c.param);
+    const int index = playback_.controller->findParameter(c.param);
     if (index >= 0 && static_cast<std::size_t>(index) < values_.size() &&
-        controller_->parameters()[index].kind == AnimatorParamKind::Trigger)
+        playback_.controller->parameters()[index].kind == AnimatorParamKind::Trigger)
       values_[index] = 0;
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/Runtime.h"
 #include "engine/animation/AnimatorController.h"
 
@@ -38,7 +39,7 @@ class Animator : public Behaviour, private FrameTask {
   /// An animator that plays `controller` (an asset shared with other animators).
   explicit Animator(Handle<AnimatorController> controller);
   /// Copies the controller, parameter values and speed; the copy starts in the default states.
-  Animator(const Animator& other);
+  Animator(const Animator& other) = default;
   ~Animator() override;
 
   /// Uses `controller` from now on: parameters take its defaults, layers their default states.
@@ -46,7 +47,7 @@ class Animator : public Behaviour, private FrameTask {
   /// animator only reads it; a controller that goes away leaves the animator idle.
   void setController(Handle<AnimatorController> controller);
   /// The controller played, or null.
-  AnimatorController* controller() const { return controller_.get(); }
+  AnimatorController* controller() const { return playback_.controller.get(); }
 
   // Parameters by name. An unknown name or a kind mismatch logs once per name and is ignored;
   // getters then return 0 / false.
@@ -73,7 +74,7 @@ class Animator : public Behaviour, private FrameTask {
   void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
 
   /// Number of layers of the controller (0 without one).
-  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int layerCount() const { return static_cast<int>(playback_.layers.size()); }
   /// Name of the current state of `layer`, or "" when there is none.
   const std::string& currentStateName(int layer = 0) const;
   /// True when the current state of `layer` carries `tag`.
@@ -100,6 +101,27 @@ class Animator : public Behaviour, private FrameTask {
     /// Stamp of the entry (unique per animator), so an event that moves the layer is noticed.
     std::uint64_t entry = 0;
   };
+  /// The controller played and where each layer stands in it. A copy plays the same controller
+  /// from its default states, as a freshly set controller does.
+  struct Playback {
+    Playback() = default;
+    Playback(const Playback& other) : controller(other.controller) { reset(); }
+    Playback& operator=(const Playback&) = delete;
+    /// Every layer of the controller in its default state.
+    void reset();
+    /// Enters `state` on `layer` at time 0 with a new entry stamp.
+    void enter(LayerPlayback& layer, int state);
+    Handle<AnimatorController> controller;
+    std::vector<LayerPlayback> layers;
+    std::uint64_t entries = 0;
+  };
+  /// What the animator has done where it runs; a copy starts afresh.
+  struct Session {
+    /// The runtime its frame task is registered with, or null.
+    Runtime* registeredWith = nullptr;
+    /// Parameter names already warned about.
+    std::set<std::string, std::less<>> warned;
+  };
   /// What the rest of a frame may still do after events ran.
   enum class Flow { Continue, LayerMoved, Stop };
 
@@ -110,8 +132,6 @@ class Animator : public Behaviour, private FrameTask {
   bool transitionPasses(const AnimatorTransition& t, const LayerPlayback& playback,
                         float length) const;
   void takeTransition(const AnimatorTransition& t);
-  void enterState(LayerPlayback& playback, int state);
-  void resetLayers();
   /// Whether the frame may go on after an event ran on a layer entered at `entry`.
   Flow afterEvent(std::size_t index, std::uint64_t entry,
                   const AnimatorController* controller) const;
@@ -120,14 +140,11 @@ class Animator : public Behaviour, private FrameTask {
   int param(std::string_view name, AnimatorParamKind kind, bool triggerToo) const;
   void warnOnce(std::string_view name, std::string_view problem) const;
 
-  Handle<AnimatorController> controller_;
+  Playback playback_;
   /// Parameter values, indexed like the controller's parameters; Bool and Trigger are 0 or 1.
   std::vector<double> values_;
-  std::vector<LayerPlayback> layers_;
   float speed_ = 1;
-  std::uint64_t entries_ = 0;
-  Runtime* registeredWith_ = nullptr;
-  mutable std::set<std::string, std::less<>> warned_;
+  mutable NotCopied<Session> session_;
 };
 
 }  // namespace engine

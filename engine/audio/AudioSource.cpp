@@ -18,18 +18,9 @@ namespace {
 AudioOutput* installedOutput = nullptr;
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      loop_(other.loop_),
-      mute_(other.mute_),
-      playOnEnable_(other.playOnEnable_) {}
-
 AudioSource::~AudioSource() {
   // The output identifies sources by address; let go of everything before the address is reused.
-  if (sounded_ && installedOutput) installedOutput->stop(this);
+  if (playback_->sounded && installedOutput) installedOutput->stop(this);
 }
 
 void AudioSource::setOutput(AudioOutput* output) {
@@ -55,18 +46,18 @@ void AudioSource::setPitch(float pitch) {
   }
   if (pitch == pitch_) return;
   pitch_ = pitch;
-  if (sounded_ && installedOutput) installedOutput->changePitch(this, pitch_);
+  if (playback_->sounded && installedOutput) installedOutput->changePitch(this, pitch_);
 }
 
 bool AudioSource::countRequest(const AudioClip* clip) {
-  ++requests_;
+  ++playback_->requests;
   if (!isActiveAndEnabled() || mute_) return false;
   if (!clip) {
     log("AudioSource '" + gameObject().path() + "': play without a clip");
     return false;
   }
-  ++plays_;
-  sounded_ = true;
+  ++playback_->plays;
+  playback_->sounded = true;
   return true;
 }
 
@@ -74,11 +65,11 @@ void AudioSource::play() {
   AudioClip* clip = clip_.get();
   if (!countRequest(clip)) return;
   bool restart = isPlaying();
-  lastPlayed_ = clip;
-  playing_ = true;
-  playLooping_ = loop_;
-  startedAt_ = runtime().unscaledTime();
-  playLength_ = clip->length();
+  playback_->lastPlayed = clip;
+  playback_->playing = true;
+  playback_->looping = loop_;
+  playback_->startedAt = runtime().unscaledTime();
+  playback_->length = clip->length();
   if (!installedOutput) return;
   if (restart) installedOutput->stop(this);
   installedOutput->play(*clip, volume_, pitch_, loop_, this);
@@ -101,19 +92,19 @@ void AudioSource::playEffect(AudioClip* clip, const Handle<AudioSource>& source,
 void AudioSource::playOneShot(AudioClip& clip, float volumeScale) {
   if (!countRequest(&clip)) return;
   if (!(volumeScale >= 0)) volumeScale = 0;
-  lastPlayed_ = &clip;
+  playback_->lastPlayed = &clip;
   if (installedOutput) installedOutput->play(clip, volume_ * volumeScale, pitch_, false, this);
 }
 
 void AudioSource::stop() {
-  playing_ = false;
-  if (sounded_ && installedOutput) installedOutput->stop(this);
+  playback_->playing = false;
+  if (playback_->sounded && installedOutput) installedOutput->stop(this);
 }
 
 bool AudioSource::isPlaying() const {
-  if (!playing_) return false;
-  if (playLooping_) return true;
-  return attached() && runtime().unscaledTime() - startedAt_ < playLength_;
+  if (!playback_->playing) return false;
+  if (playback_->looping) return true;
+  return attached() && runtime().unscaledTime() - playback_->startedAt < playback_->length;
 }
 
 void AudioSource::onEnable() {

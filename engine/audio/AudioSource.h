@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ class AudioSource : public Behaviour {
   /// An enabled, unmuted source at full volume without a clip.
   AudioSource() = default;
   /// Copies clip, volume, pitch, loop, mute and play-on-enable; not counters or playback.
-  AudioSource(const AudioSource& other);
+  AudioSource(const AudioSource& other) = default;
   /// Tells the output to stop whatever this source still plays.
   ~AudioSource() override;
   /// Installs the process-wide output (null: silent). The caller keeps it alive while installed.
@@ -106,11 +107,11 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
 
   /// Every `play` and `playOneShot` call.
-  std::uint64_t requests() const { return requests_; }
+  std::uint64_t requests() const { return playback_->requests; }
   /// The requests that were heard.
-  std::uint64_t plays() const { return plays_; }
+  std::uint64_t plays() const { return playback_->plays; }
   /// The clip of the last heard request, or null.
-  AudioClip* lastPlayedClip() const { return lastPlayed_.get(); }
+  AudioClip* lastPlayedClip() const { return playback_->lastPlayed.get(); }
 
  protected:
   void onEnable() override;
@@ -127,14 +128,19 @@ class AudioSource : public Behaviour {
   bool mute_ = false;
   bool playOnEnable_ = false;
 
-  std::uint64_t requests_ = 0;
-  std::uint64_t plays_ = 0;
-  Handle<AudioClip> lastPlayed_;
-  bool playing_ = false;
-  bool playLooping_ = false;
-  bool sounded_ = false;
-  double startedAt_ = 0;
-  float playLength_ = 0;
+  /// Counters and what is sounding; a copy starts silent with nothing counted.
+  struct Playback {
+    std::uint64_t requests = 0;
+    std::uint64_t plays = 0;
+    Handle<AudioClip> lastPlayed;
+    bool playing = false;
+    bool looping = false;
+    /// Something was handed to the output (which then must be told to stop).
+    bool sounded = false;
+    double startedAt = 0;
+    float length = 0;
+  };
+  NotCopied<Playback> playback_;
 };
 
 }  // namespace engine

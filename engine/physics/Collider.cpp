@@ -25,11 +25,8 @@ GameObject& standInHolder(Runtime& runtime) {
 }
 }  // namespace
 
-Collider::Collider(const Collider& other)
-    : Behaviour(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
-
 Collider::~Collider() {
-  if (world_) world_->colliderGone(*this);
+  if (link_->world) link_->world->colliderGone(*this);
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -53,24 +50,24 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::inWorld() const {
-  return world_ && world_->colliderPlaced(slot_);
+  return link_->world && link_->world->colliderPlaced(link_->slot);
 }
 
 void Collider::onEnable() {
-  if (PhysicsWorld* w = world_ ? world_ : PhysicsWorld::of(runtime()))
+  if (PhysicsWorld* w = link_->world ? link_->world : PhysicsWorld::of(runtime()))
     w->colliderChanged(*this, false);
 }
 
 void Collider::onDisable() {
-  if (world_) world_->colliderChanged(*this, false);
+  if (link_->world) link_->world->colliderChanged(*this, false);
 }
 
 void Collider::onDestroy() {
-  if (world_) world_->colliderGone(*this);
+  if (link_->world) link_->world->colliderGone(*this);
 }
 
 void Collider::shapeChanged() {
-  if (world_) world_->colliderChanged(*this, true);
+  if (link_->world) link_->world->colliderChanged(*this, true);
 }
 
 Collider& Collider::makeStandIn(Runtime& runtime, std::string tag) {
@@ -79,7 +76,7 @@ Collider& Collider::makeStandIn(Runtime& runtime, std::string tag) {
     if (child->name() == tag && child->tag() == tag)
       if (auto* c = child->getComponent<Collider>()) return *c;
   Collider& standIn = makeHidden(runtime, tag, tag);
-  standIn.standIn_ = true;
+  *standIn.standIn_ = true;
   return standIn;
 }
 

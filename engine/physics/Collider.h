@@ -15,6 +15,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 
 class btCollisionShape;
 
@@ -61,7 +62,7 @@ class Collider : public Behaviour {
   /// True for a collider that stands in the scene: live (enabled, its object active in the
   /// hierarchy) or a scripted stand-in. False for one that was hidden, disabled or destroyed, so
   /// an exit it reports means it went away, not that it moved out.
-  bool isPresent() const { return standIn_ || isActiveAndEnabled(); }
+  bool isPresent() const { return *standIn_ || isActiveAndEnabled(); }
 
   /// Builds the Bullet shape at a world scale; null (after a log line) when the data cannot
   /// make one. The caller owns the shape; the physics world calls this.
@@ -70,7 +71,7 @@ class Collider : public Behaviour {
  protected:
   Collider() = default;
   /// Copies trigger flag and centre; the copy is in no world.
-  Collider(const Collider& other);
+  Collider(const Collider& other) = default;
 
   void onEnable() override;
   void onDisable() override;
@@ -84,12 +85,18 @@ class Collider : public Behaviour {
   /// A collider on a new hidden object under the stand-in holder.
   static Collider& makeHidden(Runtime& runtime, const std::string& name, const std::string& tag);
 
+  /// The world's hold on the collider, set by the world while registered with it; a copy is in
+  /// no world.
+  struct WorldLink {
+    PhysicsWorld* world = nullptr;
+    int slot = -1;
+  };
+
   bool isTrigger_ = false;
-  bool standIn_ = false;
+  /// Only `makeStandIn` makes stand-ins; a copy of one is an ordinary collider.
+  NotCopied<bool> standIn_;
   Vec3 center_{};
-  /// Set by the world while registered with it.
-  PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  NotCopied<WorldLink> link_;
 };
 
 }  // namespace engine

@@ -14,15 +14,6 @@ namespace engine {
 
 using namespace physicsworld;
 
-namespace {
-
-std::vector<std::pair<const Runtime*, PhysicsWorld*>>& installedWorlds() {
-  static std::vector<std::pair<const Runtime*, PhysicsWorld*>> worlds;
-  return worlds;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- slot tables
 
 int PhysicsWorld::Impl::newColliderSlot() {
@@ -71,12 +62,8 @@ void PhysicsWorld::Impl::queueShape(int index) {
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(*this, runtime)) {
-  for (auto& entry : installedWorlds())
-    if (entry.first == &runtime) {
-      log("physics: a second world was made for one runtime; the new one replaces the old");
-      entry.first = nullptr;
-    }
-  installedWorlds().emplace_back(&runtime, this);
+  if (of(runtime))
+    log("physics: a second world was made for one runtime; the new one replaces the old");
   runtime.setPhysics(this);
   runtime.forEachObject([this](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -97,32 +84,26 @@ PhysicsWorld::~PhysicsWorld() {
     Impl::BodyRec& b = w.bodies[i];
     if (!b.inUse) continue;
     w.removeBody(static_cast<int>(i));
-    b.rb->world_ = nullptr;
-    b.rb->record_ = -1;
+    b.rb->link_->world = nullptr;
+    b.rb->link_->record = -1;
   }
   for (std::size_t s = 0; s < w.colliders.size(); ++s) {
     Impl::ColliderRec& c = w.colliders[s];
     if (!c.inUse) continue;
     w.unplace(static_cast<int>(s));
     if (c.collider) {
-      c.collider->world_ = nullptr;
-      c.collider->slot_ = -1;
+      c.collider->link_->world = nullptr;
+      c.collider->link_->slot = -1;
     }
   }
   w.graveyard.clear();
-  auto& worlds = installedWorlds();
-  for (auto it = worlds.begin(); it != worlds.end(); ++it)
-    if (it->second == this) {
-      if (it->first) w.runtime->setPhysics(nullptr);
-      worlds.erase(it);
-      break;
-    }
+  // A world replaced by a newer one leaves the newer one installed.
+  if (w.runtime->physics() == this) w.runtime->setPhysics(nullptr);
 }
 
 PhysicsWorld* PhysicsWorld::of(const Runtime& runtime) {
-  for (auto& entry : installedWorlds())
-    if (entry.first == &runtime) return entry.second;
-  return nullptr;
+  // The runtime holds its stepper; the physics world is the only one the engine makes.
+  return dynamic_cast<PhysicsWorld*>(runtime.physics());
 }
 
 Runtime& PhysicsWorld::runtime() const {
@@ -233,18 +214,19 @@ btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
 }
 
 btRigidBody* PhysicsWorld::bulletBody(const Rigidbody& body) const {
-  return body.world_ == this ? body.body_ : nullptr;
+  return body.link_->world == this ? body.link_->body : nullptr;
 }
 
 void PhysicsWorld::addAction(btActionInterface* action, const Rigidbody& body) {
   Impl& w = *impl_;
-  assert((body.world_ != this || body.record_ >= 0) && "a body in this world has a record");
-  if (!action || body.world_ != this || body.record_ < 0 || !body.body_) {
+  assert((body.link_->world != this || body.link_->record >= 0) &&
+         "a body in this world has a record");
+  if (!action || body.link_->world != this || body.link_->record < 0 || !body.link_->body) {
     log("physics: an action was added for a body that is not in the world; ignored");
     return;
   }
   if (hasAction(action)) return;
-  w.bodies[static_cast<std::size_t>(body.record_)].actions.push_back(action);
+  w.bodies[static_cast<std::size_t>(body.link_->record)].actions.push_back(action);
   w.world.addAction(action);
 }
 
@@ -287,23 +269,23 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 void PhysicsWorld::colliderChanged(Collider& collider, bool shapeChanged) {
   Impl& w = *impl_;
-  if (collider.world_ && collider.world_ != this) return;
-  if (!collider.world_) {
+  if (collider.link_->world && collider.link_->world != this) return;
+  if (!collider.link_->world) {
     int slot = w.newColliderSlot();
     Impl::ColliderRec& c = w.colliders[static_cast<std::size_t>(slot)];
     c.collider = &collider;
     c.inUse = true;
-    collider.world_ = this;
-    collider.slot_ = slot;
+    collider.link_->world = this;
+    collider.link_->slot = slot;
   }
-  if (shapeChanged) w.colliders[static_cast<std::size_t>(collider.slot_)].rebuild = true;
-  w.queueCollider(collider.slot_);
+  if (shapeChanged) w.colliders[static_cast<std::size_t>(collider.link_->slot)].rebuild = true;
+  w.queueCollider(collider.link_->slot);
 }
 
 void PhysicsWorld::colliderGone(Collider& collider) {
   Impl& w = *impl_;
-  if (collider.world_ != this) return;
-  int slot = collider.slot_;
+  if (collider.link_->world != this) return;
+  int slot = collider.link_->slot;
   w.unplace(slot);
   Impl::ColliderRec& c = w.colliders[static_cast<std::size_t>(slot)];
   c.collider = nullptr;
@@ -313,8 +295,8 @@ void PhysicsWorld::colliderGone(Collider& collider) {
     c.goneTag = collider.gameObject().tag();
   }
   w.dying.push_back(slot);
-  collider.world_ = nullptr;
-  collider.slot_ = -1;
+  collider.link_->world = nullptr;
+  collider.link_->slot = -1;
 }
 
 bool PhysicsWorld::colliderPlaced(int slot) const {
@@ -329,35 +311,36 @@ bool PhysicsWorld::colliderPlaced(int slot) const {
 
 void PhysicsWorld::bodyChanged(Rigidbody& body) {
   Impl& w = *impl_;
-  if (body.world_ && body.world_ != this) return;
-  if (!body.world_) {
+  if (body.link_->world && body.link_->world != this) return;
+  if (!body.link_->world) {
     int index = w.newBodySlot();
     Impl::BodyRec& b = w.bodies[static_cast<std::size_t>(index)];
     b.rb = &body;
     b.inUse = true;
-    body.world_ = this;
-    body.record_ = index;
+    body.link_->world = this;
+    body.link_->record = index;
   }
-  w.queueBody(body.record_);
+  w.queueBody(body.link_->record);
 }
 
 void PhysicsWorld::bodyGone(Rigidbody& body) {
   Impl& w = *impl_;
-  if (body.world_ != this) return;
-  int index = body.record_;
+  if (body.link_->world != this) return;
+  int index = body.link_->record;
   w.removeBody(index);
   w.bodies[static_cast<std::size_t>(index)] = Impl::BodyRec{};
   w.freeBodies.push_back(index);
-  body.world_ = nullptr;
-  body.record_ = -1;
-  body.body_ = nullptr;
+  body.link_->world = nullptr;
+  body.link_->record = -1;
+  body.link_->body = nullptr;
 }
 
 void PhysicsWorld::teleport(Rigidbody& body) {
   Impl& w = *impl_;
-  assert((body.world_ != this || body.record_ >= 0) && "a body in this world has a record");
-  if (body.world_ != this || body.record_ < 0) return;
-  Impl::BodyRec& b = w.bodies[static_cast<std::size_t>(body.record_)];
+  assert((body.link_->world != this || body.link_->record >= 0) &&
+         "a body in this world has a record");
+  if (body.link_->world != this || body.link_->record < 0) return;
+  Impl::BodyRec& b = w.bodies[static_cast<std::size_t>(body.link_->record)];
   if (!b.body) return;
   Pose pose = poseOf(body.transform());
   b.body->setWorldTransform(toBt(pose));

@@ -1,8 +1,10 @@
 #pragma once
 // The Bullet world behind the runtime's physics step. The application (and each physics test)
 // makes one per runtime; it installs itself with `Runtime::setPhysics` and uninstalls when it
-// goes, and must go before its runtime. One world serves every scene: objects of a scene that
-// is replaced leave with their destruction, objects kept across loads keep their bodies.
+// goes (the runtime then reads null), and must go before its runtime. `PhysicsWorld::of` reads
+// the world back from the runtime; no list of worlds is kept beside it. One world serves every
+// scene: objects of a scene that is replaced leave with their destruction, objects kept across
+// loads keep their bodies.
 //
 // Each fixed step (`step`, called by the runtime after the behaviours' onPhysicsTick):
 //  1. joins, leaves and shape changes made since the last step are applied (`flush`);

@@ -40,21 +40,21 @@ void PhysicsWorld::Impl::pushPoses() {
         body.activate(true);
       }
     }
-    if (rb.hasForces_) {
+    if (rb.motion_->hasForces) {
       if (!b.kinematic) {
-        body.applyCentralForce(toBt(rb.force_));
-        btVector3 torque = toBt(rb.torque_);
-        if (rb.angularAcceleration_ != Vec3{}) {
+        body.applyCentralForce(toBt(rb.motion_->force));
+        btVector3 torque = toBt(rb.motion_->torque);
+        if (rb.motion_->angularAcceleration != Vec3{}) {
           // τ = I·α with the inertia in the body's own axes.
           const btMatrix3x3& basis = body.getWorldTransform().getBasis();
-          btVector3 local = basis.transpose() * toBt(rb.angularAcceleration_);
+          btVector3 local = basis.transpose() * toBt(rb.motion_->angularAcceleration);
           torque += basis * (local * body.getLocalInertia());
         }
         body.applyTorque(torque);
         body.activate(true);
       }
-      rb.force_ = rb.torque_ = rb.angularAcceleration_ = {};
-      rb.hasForces_ = false;
+      rb.motion_->force = rb.motion_->torque = rb.motion_->angularAcceleration = {};
+      rb.motion_->hasForces = false;
     }
     b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
     b.wasActive = body.isActive();

@@ -55,12 +55,12 @@ void PhysicsWorld::Impl::refreshBody(int index) {
     b.body->setWorldTransform(toBt(poseOf(rb.transform())));
     b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     b.kinematic = true;  // not yet simulated: the first rebuild hands over stored velocities
-    rb.body_ = b.body.get();
+    rb.link_->body = b.body.get();
     // Colliders below may have been static or on a body further up: let them find this one.
     std::vector<Collider*> below;
     rb.gameObject().getComponentsInChildren<Collider>(below, true);
     for (Collider* c : below)
-      if (c->world_ == owner) queueCollider(c->slot_);
+      if (c->link_->world == owner) queueCollider(c->link_->slot);
     queueShape(index);
   } else if (!want && b.body) {
     removeBody(index);
@@ -82,10 +82,10 @@ void PhysicsWorld::Impl::removeBody(int index) {
   }
   if (Rigidbody* rb = b.rb) {
     if (!b.kinematic && !rb->kinematic_) {
-      rb->velocity_ = toVec(b.body->getLinearVelocity());
-      rb->angularVelocity_ = toVec(b.body->getAngularVelocity());
+      rb->motion_->velocity = toVec(b.body->getLinearVelocity());
+      rb->motion_->angularVelocity = toVec(b.body->getAngularVelocity());
     }
-    rb->body_ = nullptr;
+    rb->link_->body = nullptr;
   }
   // Its colliders look for a new home: a body further up, static, or none.
   std::vector<int> members = b.solids;
@@ -128,9 +128,9 @@ void PhysicsWorld::Impl::placeCollider(int slot) {
   int body = -1;
   if (want) {
     Rigidbody* rb = col.attachedRigidbody();
-    if (rb && rb->world_ == owner && rb->record_ >= 0 &&
-        bodies[static_cast<std::size_t>(rb->record_)].body)
-      body = rb->record_;
+    if (rb && rb->link_->world == owner && rb->link_->record >= 0 &&
+        bodies[static_cast<std::size_t>(rb->link_->record)].body)
+      body = rb->link_->record;
   }
   Place place = Place::None;
   if (want) {
@@ -307,10 +307,10 @@ void PhysicsWorld::Impl::rebuildBody(int index) {
   b.last = pose;
   if (!wasSimulated && !rb.kinematic_) {
     // Velocities and impulses given while the body was out of the simulation.
-    body.setLinearVelocity(toBt(rb.velocity_));
-    body.setAngularVelocity(toBt(rb.angularVelocity_));
-    body.applyTorqueImpulse(toBt(rb.pendingAngularImpulse_));
-    rb.velocity_ = rb.angularVelocity_ = rb.pendingAngularImpulse_ = {};
+    body.setLinearVelocity(toBt(rb.motion_->velocity));
+    body.setAngularVelocity(toBt(rb.motion_->angularVelocity));
+    body.applyTorqueImpulse(toBt(rb.motion_->pendingAngularImpulse));
+    rb.motion_->velocity = rb.motion_->angularVelocity = rb.motion_->pendingAngularImpulse = {};
   }
 }
 

@@ -20,24 +20,17 @@ bool finite(Vec3 v) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour(other),
-      mass_(other.mass_),
-      kinematic_(other.kinematic_),
-      useGravity_(other.useGravity_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_) {}
-
 Rigidbody::~Rigidbody() {
-  if (world_) world_->bodyGone(*this);
+  if (link_->world) link_->world->bodyGone(*this);
 }
 
 void Rigidbody::notifyWorld() {
-  if (world_) world_->bodyChanged(*this);
+  if (link_->world) link_->world->bodyChanged(*this);
 }
 
 void Rigidbody::onEnable() {
-  if (PhysicsWorld* w = world_ ? world_ : PhysicsWorld::of(runtime())) w->bodyChanged(*this);
+  if (PhysicsWorld* w = link_->world ? link_->world : PhysicsWorld::of(runtime()))
+    w->bodyChanged(*this);
 }
 
 void Rigidbody::onDisable() {
@@ -45,7 +38,7 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::onDestroy() {
-  if (world_) world_->bodyGone(*this);
+  if (link_->world) link_->world->bodyGone(*this);
 }
 
 void Rigidbody::setMass(float mass) {
@@ -63,12 +56,12 @@ void Rigidbody::setKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
   // Stops at once; the Bullet body changes kind at the next step.
-  velocity_ = angularVelocity_ = pendingAngularImpulse_ = {};
-  force_ = torque_ = angularAcceleration_ = {};
-  hasForces_ = false;
-  if (body_) {
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
+  motion_->velocity = motion_->angularVelocity = motion_->pendingAngularImpulse = {};
+  motion_->force = motion_->torque = motion_->angularAcceleration = {};
+  motion_->hasForces = false;
+  if (link_->body) {
+    link_->body->setLinearVelocity(btVector3(0, 0, 0));
+    link_->body->setAngularVelocity(btVector3(0, 0, 0));
   }
   notifyWorld();
 }
@@ -91,13 +84,13 @@ void Rigidbody::setAngularDrag(float drag) {
 
 btRigidBody* Rigidbody::simulated() const {
   // Until the world applies a switch back from kinematic, velocities wait in this object.
-  return body_ && !body_->isStaticOrKinematicObject() ? body_ : nullptr;
+  return link_->body && !link_->body->isStaticOrKinematicObject() ? link_->body : nullptr;
 }
 
 Vec3 Rigidbody::velocity() const {
   if (kinematic_) return {};
   btRigidBody* b = simulated();
-  return b ? toVec(b->getLinearVelocity()) : velocity_;
+  return b ? toVec(b->getLinearVelocity()) : motion_->velocity;
 }
 
 void Rigidbody::setVelocity(Vec3 velocity) {
@@ -106,14 +99,14 @@ void Rigidbody::setVelocity(Vec3 velocity) {
     b->setLinearVelocity(toBt(velocity));
     b->activate(true);
   } else {
-    velocity_ = velocity;
+    motion_->velocity = velocity;
   }
 }
 
 Vec3 Rigidbody::angularVelocity() const {
   if (kinematic_) return {};
   btRigidBody* b = simulated();
-  return b ? toVec(b->getAngularVelocity()) : angularVelocity_;
+  return b ? toVec(b->getAngularVelocity()) : motion_->angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(Vec3 velocity) {
@@ -122,7 +115,7 @@ void Rigidbody::setAngularVelocity(Vec3 velocity) {
     b->setAngularVelocity(toBt(velocity));
     b->activate(true);
   } else {
-    angularVelocity_ = velocity;
+    motion_->angularVelocity = velocity;
   }
 }
 
@@ -133,7 +126,7 @@ Vec3 Rigidbody::position() const {
 void Rigidbody::setPosition(Vec3 position) {
   if (!finite(position)) return;
   transform().setPosition(position);
-  if (world_) world_->teleport(*this);
+  if (link_->world) link_->world->teleport(*this);
 }
 
 Quat Rigidbody::rotation() const {
@@ -142,7 +135,7 @@ Quat Rigidbody::rotation() const {
 
 void Rigidbody::setRotation(Quat rotation) {
   transform().setRotation(rotation);
-  if (world_) world_->teleport(*this);
+  if (link_->world) link_->world->teleport(*this);
 }
 
 void Rigidbody::movePosition(Vec3 position) {
@@ -160,12 +153,12 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
   if (kinematic_ || !finite(force)) return;
   switch (mode) {
     case ForceMode::Force:
-      force_ += force;
-      hasForces_ = true;
+      motion_->force += force;
+      motion_->hasForces = true;
       break;
     case ForceMode::Acceleration:
-      force_ += force * mass_;
-      hasForces_ = true;
+      motion_->force += force * mass_;
+      motion_->hasForces = true;
       break;
     case ForceMode::Impulse:
       addForce(force / mass_, ForceMode::VelocityChange);
@@ -175,7 +168,7 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
         b->setLinearVelocity(b->getLinearVelocity() + toBt(force));
         b->activate(true);
       } else {
-        velocity_ += force;
+        motion_->velocity += force;
       }
       break;
   }
@@ -199,19 +192,19 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
   if (kinematic_ || !finite(torque)) return;
   switch (mode) {
     case ForceMode::Force:
-      torque_ += torque;
-      hasForces_ = true;
+      motion_->torque += torque;
+      motion_->hasForces = true;
       break;
     case ForceMode::Acceleration:
-      angularAcceleration_ += torque;
-      hasForces_ = true;
+      motion_->angularAcceleration += torque;
+      motion_->hasForces = true;
       break;
     case ForceMode::Impulse:
       if (btRigidBody* b = simulated()) {
         b->applyTorqueImpulse(toBt(torque));
         b->activate(true);
       } else {
-        pendingAngularImpulse_ += torque;
+        motion_->pendingAngularImpulse += torque;
       }
       break;
     case ForceMode::VelocityChange:
@@ -219,7 +212,7 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
         b->setAngularVelocity(b->getAngularVelocity() + toBt(torque));
         b->activate(true);
       } else {
-        angularVelocity_ += torque;
+        motion_->angularVelocity += torque;
       }
       break;
   }
@@ -230,11 +223,11 @@ void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) {
 }
 
 bool Rigidbody::isSleeping() const {
-  return body_ && !kinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
+  return link_->body && !kinematic_ && link_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::wakeUp() {
-  if (body_) body_->activate(true);
+  if (link_->body) link_->body->activate(true);
 }
 
 void Rigidbody::registerType(TypeBuilder<Rigidbody>& t) {

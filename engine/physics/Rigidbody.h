@@ -13,6 +13,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 
 class btRigidBody;
 
@@ -43,7 +44,7 @@ class Rigidbody final : public Behaviour {
   /// A dynamic body of 1 kg that uses gravity.
   Rigidbody() = default;
   /// Copies the settings (mass, kinematic, gravity, drag); not velocities or pending forces.
-  Rigidbody(const Rigidbody& other);
+  Rigidbody(const Rigidbody& other) = default;
   /// Leaves the world at once if it is still in one.
   ~Rigidbody() override;
   /// Mass in kilograms.
@@ -107,7 +108,7 @@ class Rigidbody final : public Behaviour {
   /// Wakes a resting body.
   void wakeUp();
   /// True while the body is in a physics world.
-  bool inWorld() const { return body_ != nullptr; }
+  bool inWorld() const { return link_->body != nullptr; }
 
  protected:
   void onEnable() override;
@@ -129,20 +130,28 @@ class Rigidbody final : public Behaviour {
   float drag_ = 0;
   float angularDrag_ = 0.05f;
 
-  // Kept while out of the world, and handed to the Bullet body when it joins.
-  Vec3 velocity_{};
-  Vec3 angularVelocity_{};
-  Vec3 pendingAngularImpulse_{};
-  // Forces gathered until the next step.
-  Vec3 force_{};
-  Vec3 torque_{};
-  Vec3 angularAcceleration_{};
-  bool hasForces_ = false;
+  /// The body's motion; a copy starts at rest with no forces.
+  struct Motion {
+    // Kept while out of the world, and handed to the Bullet body when it joins.
+    Vec3 velocity{};
+    Vec3 angularVelocity{};
+    Vec3 pendingAngularImpulse{};
+    // Forces gathered until the next step.
+    Vec3 force{};
+    Vec3 torque{};
+    Vec3 angularAcceleration{};
+    bool hasForces = false;
+  };
+  /// The world's hold on the body, set by the world while registered with it; a copy is in no
+  /// world.
+  struct WorldLink {
+    PhysicsWorld* world = nullptr;
+    int record = -1;
+    btRigidBody* body = nullptr;
+  };
 
-  /// Set by the world while registered with it.
-  PhysicsWorld* world_ = nullptr;
-  int record_ = -1;
-  btRigidBody* body_ = nullptr;
+  NotCopied<Motion> motion_;
+  NotCopied<WorldLink> link_;
 };
 
 }  // namespace engine

@@ -131,6 +131,9 @@ class TypeBuilder {
     f.type = Codec<F>::desc();
     f.get = [member](void* self) { return Codec<F>::to(cast(self)->*member); };
     f.set = [member](void* self, const Value& v) { return Codec<F>::from(v, cast(self)->*member); };
+    f.address = [member](const void* self) -> const void* {
+      return &(cast(const_cast<void*>(self))->*member);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -418,6 +421,32 @@ class TypeBuilder {
 };
 
 // ---------------------------------------------------------------- registry templates
+
+namespace detail {
+/// `self` in the registry's convention (see `TypeBuilder::cast`).
+template <class T>
+const void* selfPointer(const T& self) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<const Component*>(&self);
+  else if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<const Object*>(&self);
+  else
+    return &self;
+}
+}  // namespace detail
+
+template <class T, class M>
+std::string_view registeredFieldName(const T& self, const M& member) {
+  const TypeRegistry& registry = TypeRegistry::get();
+  const void* where = detail::selfPointer(self);
+  // The most derived registered class first (a component's dynamic type), then the static one.
+  const TypeInfo* types[] = {registry.find(std::type_index(typeid(self))),
+                             registry.find(std::type_index(typeid(T)))};
+  for (const TypeInfo* type : types)
+    if (type)
+      if (const FieldInfo* f = type->fieldAt(where, &member)) return f->name;
+  return kUnregisteredField;
+}
 
 template <class T>
 TypeInfo& TypeRegistry::add(std::string name, void (*fill)(TypeBuilder<T>&)) {

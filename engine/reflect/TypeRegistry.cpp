@@ -222,6 +222,13 @@ bool TypeInfo::isA(const TypeInfo& other) const {
   return false;
 }
 
+const FieldInfo* TypeInfo::fieldAt(const void* self, const void* member) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const FieldInfo& f : t->fields)
+      if (f.address && f.address(self) == member) return &f;
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- registry
 
 TypeRegistry& TypeRegistry::get() {

@@ -31,6 +31,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,9 @@ struct FieldInfo {
   bool scripted = false;
   std::function<Value(void* self)> get;
   std::function<Status(void* self, const Value& v)> set;
+  /// Data members (`TypeBuilder::field`): the member's address in `self`, so a member can be
+  /// named from the object and the member (see `registeredFieldName`); null for the others.
+  std::function<const void*(const void* self)> address;
 };
 
 /// A registered operation.
@@ -140,6 +144,9 @@ class TypeInfo {
   const EventInfo* event(std::string_view name) const;
   /// True when this is `other` or derives from it.
   bool isA(const TypeInfo& other) const;
+  /// The data member registered here or in the bases that lives at `member` inside `self` (in the
+  /// registry's convention for `self`, see `TypeBuilder::cast`), or null.
+  const FieldInfo* fieldAt(const void* self, const void* member) const;
 };
 
 template <class T>
@@ -187,6 +194,22 @@ class TypeRegistry {
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
+
+/// Shown for a member that no registration names.
+inline constexpr std::string_view kUnregisteredField = "(unregistered field)";
+
+/// The registered name of `member`, a data member of `self` (a component, another registered
+/// object or a plain registered class), found by the object's registered type (its most derived
+/// registered class, else `T`) and the member's place in it; `kUnregisteredField` when neither
+/// names it.
+template <class T, class M>
+std::string_view registeredFieldName(const T& self, const M& member);
+/// The same, with the member given as a member pointer (`&SiitingCar::drvcam`).
+template <class T, class M, class C>
+std::string_view registeredFieldName(const T& self, M C::*member) {
+  static_assert(std::is_base_of_v<C, T>, "the member belongs to the object's class");
+  return registeredFieldName(self, self.*member);
+}
 
 }  // namespace engine
 

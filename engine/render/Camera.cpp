@@ -20,9 +20,6 @@ std::vector<Camera*>& liveCameras() {
 std::uint64_t nextLiveStamp = 0;
 }  // namespace
 
-Camera::Camera(const Camera& other)
-    : Behaviour(other), fieldOfView_(other.fieldOfView_), near_(other.near_), far_(other.far_) {}
-
 Camera::~Camera() {
   leave();
 }
@@ -30,13 +27,13 @@ Camera::~Camera() {
 Camera* Camera::current() {
   Camera* best = nullptr;
   for (Camera* c : liveCameras())
-    if (!best || c->liveSince_ > best->liveSince_) best = c;
+    if (!best || *c->liveSince_ > *best->liveSince_) best = c;
   return best;
 }
 
 void Camera::onEnable() {
   leave();
-  liveSince_ = ++nextLiveStamp;
+  *liveSince_ = ++nextLiveStamp;
   liveCameras().push_back(this);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ class Camera : public Behaviour {
   /// A camera with the default field of view and clip planes.
   Camera() = default;
   /// Copies field of view and clip planes; the copy is not live until its object is.
-  Camera(const Camera& other);
+  Camera(const Camera& other) = default;
   /// Leaves the list of live cameras.
   ~Camera() override;
   /// The live camera that became live last, or null when none is live.
@@ -62,7 +63,8 @@ class Camera : public Behaviour {
   float fieldOfView_ = kDefaultFieldOfView;
   float near_ = kDefaultNear;
   float far_ = kDefaultFar;
-  std::uint64_t liveSince_ = 0;
+  /// Stamp of the last time it became live; a copy has never been live.
+  NotCopied<std::uint64_t> liveSince_;
 };
 
 }  // namespace engine

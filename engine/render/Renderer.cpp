@@ -15,15 +15,10 @@ constexpr std::array<std::string_view, 5> kShapes = {"box", "sphere", "cylinder"
                                                      "plane"};
 }  // namespace
 
-Renderer::Renderer(const Renderer& other)
-    : Behaviour(other),
-      kind_(other.kind_),
-      shape_(other.shape_),
-      shared_(other.shared_),
-      ownMade_(other.ownMade_) {
-  own_.reserve(other.own_.size());
-  for (const auto& m : other.own_)
-    own_.push_back(m ? std::make_unique<Material>(*m, m->name()) : nullptr);
+Renderer::OwnMaterials::OwnMaterials(const OwnMaterials& other) {
+  list.reserve(other.list.size());
+  for (const auto& m : other.list)
+    list.push_back(m ? std::make_unique<Material>(*m, m->name()) : nullptr);
 }
 
 void Renderer::setShape(std::string_view shape) {
@@ -46,7 +41,7 @@ std::vector<Material*> Renderer::sharedMaterials() const {
 
 void Renderer::setSharedMaterials(std::vector<Handle<Material>> materials) {
   shared_ = std::move(materials);
-  own_.clear();
+  own_.list.clear();
   ownMade_ = false;
 }
 
@@ -60,35 +55,35 @@ void Renderer::setSharedMaterial(Handle<Material> material) {
 
 std::vector<Material*> Renderer::materials() {
   if (!ownMade_) {
-    own_.clear();
-    own_.reserve(shared_.size());
+    own_.list.clear();
+    own_.list.reserve(shared_.size());
     for (std::size_t i = 0; i < shared_.size(); ++i) {
       if (Material* m = shared_[i].get()) {
-        own_.push_back(std::make_unique<Material>(*m, m->name() + " (Instance)"));
+        own_.list.push_back(std::make_unique<Material>(*m, m->name() + " (Instance)"));
       } else {
         log("Renderer '" + name() + "': material slot " + std::to_string(i) +
             " is empty; its own copy stays empty");
-        own_.push_back(nullptr);
+        own_.list.push_back(nullptr);
       }
     }
     ownMade_ = true;
   }
   std::vector<Material*> out;
-  out.reserve(own_.size());
-  for (const auto& m : own_) out.push_back(m.get());
+  out.reserve(own_.list.size());
+  for (const auto& m : own_.list) out.push_back(m.get());
   return out;
 }
 
 Material* Renderer::material() {
   materials();
-  return own_.empty() ? nullptr : own_[0].get();
+  return own_.list.empty() ? nullptr : own_.list[0].get();
 }
 
 std::vector<Material*> Renderer::drawnMaterials() const {
   if (!ownMade_) return sharedMaterials();
   std::vector<Material*> out;
-  out.reserve(own_.size());
-  for (const auto& m : own_) out.push_back(m.get());
+  out.reserve(own_.list.size());
+  for (const auto& m : own_.list) out.push_back(m.get());
   return out;
 }
 

@@ -36,7 +36,7 @@ class Renderer : public Behaviour {
   /// A renderer of the given kind drawing a box with no materials.
   explicit Renderer(RendererKind kind = RendererKind::Mesh) : kind_(kind) {}
   /// Copies kind, shape, enabled flag, shared materials and own copies (as new copies).
-  Renderer(const Renderer& other);
+  Renderer(const Renderer& other) = default;
   /// Mesh or skinned mesh.
   RendererKind kind() const { return kind_; }
   /// Shape name for the front end: "box", "sphere", "cylinder", "capsule" or "plane".
@@ -67,7 +67,14 @@ class Renderer : public Behaviour {
   RendererKind kind_;
   std::string shape_{kDefaultShape};
   std::vector<Handle<Material>> shared_;
-  std::vector<std::unique_ptr<Material>> own_;
+  /// The renderer's own material copies; a copy of the renderer gets new copies of them.
+  struct OwnMaterials {
+    OwnMaterials() = default;
+    OwnMaterials(const OwnMaterials& other);
+    OwnMaterials& operator=(const OwnMaterials&) = delete;
+    std::vector<std::unique_ptr<Material>> list;
+  };
+  OwnMaterials own_;
   bool ownMade_ = false;
 };
 

@@ -20,13 +20,13 @@ Button::ListenerId Button::add(std::vector<Listener>& list, std::function<void()
     log("Button '" + name() + "': empty listener ignored");
     return 0;
   }
-  ListenerId id = nextId_++;
+  ListenerId id = use_->nextId++;
   list.push_back({id, std::move(fn)});
   return id;
 }
 
 bool Button::removeListener(ListenerId id) {
-  for (auto* list : {&clicks_, &presses_, &releases_}) {
+  for (auto* list : {&use_->clicks, &use_->presses, &use_->releases}) {
     auto it = std::find_if(list->begin(), list->end(), [id](auto& l) { return l.id == id; });
     if (it != list->end()) {
       list->erase(it);
@@ -37,7 +37,7 @@ bool Button::removeListener(ListenerId id) {
 }
 
 Button::ListenerId Button::setListener(std::function<void()> fn) {
-  clicks_.clear();
+  use_->clicks.clear();
   return addListener(std::move(fn));
 }
 
@@ -84,9 +84,9 @@ void Button::playClick() {
   AudioSource* source = clickSource.get();
   if (!source) source = gameObject().getComponentInParent<AudioSource>();
   if (!source) {
-    if (!warnedNoSource_)
+    if (!use_->warnedNoSource)
       log("Button '" + gameObject().path() + "': a click sound but no audio source to play it");
-    warnedNoSource_ = true;
+    use_->warnedNoSource = true;
     return;
   }
   source->playOneShot(*sound);
@@ -96,24 +96,24 @@ bool Button::click() {
   if (!takesPointer()) return false;
   if (!holdControl()) playClick();
   runWired(onClickCalls);
-  call(clicks_);
+  call(use_->clicks);
   return true;
 }
 
 bool Button::pointerPress() {
   if (!takesPointer()) return false;
-  pressed_ = true;
+  use_->pressed = true;
   if (holdControl()) playClick();
   runWired(onPressCalls);
-  call(presses_);
+  call(use_->presses);
   return true;
 }
 
 bool Button::pointerRelease() {
-  if (!pressed_) return false;
-  pressed_ = false;
+  if (!use_->pressed) return false;
+  use_->pressed = false;
   runWired(onReleaseCalls);
-  call(releases_);
+  call(use_->releases);
   return true;
 }
 

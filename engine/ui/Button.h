@@ -25,6 +25,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -63,14 +64,7 @@ class Button : public Behaviour {
   Button() = default;
   /// Copies the interactable flag, the scene-wired calls and the click sound; listeners are not
   /// copied.
-  Button(const Button& other)
-      : Behaviour(other),
-        onClickCalls(other.onClickCalls),
-        onPressCalls(other.onPressCalls),
-        onReleaseCalls(other.onReleaseCalls),
-        clickSound(other.clickSound),
-        clickSource(other.clickSource),
-        interactable_(other.interactable_) {}
+  Button(const Button& other) = default;
 
   /// The wired operation that sets the target object's own active flag (with a bool argument)
   /// instead of reaching its behaviours.
@@ -91,19 +85,23 @@ class Button : public Behaviour {
   void setInteractable(bool interactable) { interactable_ = interactable; }
 
   /// Adds a click listener after the existing ones.
-  ListenerId addListener(std::function<void()> fn) { return add(clicks_, std::move(fn)); }
+  ListenerId addListener(std::function<void()> fn) { return add(use_->clicks, std::move(fn)); }
   /// Removes a click, press or release listener; false when no listener has that id.
   bool removeListener(ListenerId id);
   /// Removes every click listener.
-  void removeAllListeners() { clicks_.clear(); }
+  void removeAllListeners() { use_->clicks.clear(); }
   /// Replaces every click listener with `fn`.
   ListenerId setListener(std::function<void()> fn);
   /// Adds a press listener.
-  ListenerId addPressListener(std::function<void()> fn) { return add(presses_, std::move(fn)); }
+  ListenerId addPressListener(std::function<void()> fn) {
+    return add(use_->presses, std::move(fn));
+  }
   /// Adds a release listener.
-  ListenerId addReleaseListener(std::function<void()> fn) { return add(releases_, std::move(fn)); }
+  ListenerId addReleaseListener(std::function<void()> fn) {
+    return add(use_->releases, std::move(fn));
+  }
   /// How many click listeners there are.
-  std::size_t listenerCount() const { return clicks_.size(); }
+  std::size_t listenerCount() const { return use_->clicks.size(); }
 
   /// Clicks as the player does: calls the click listeners if the button takes the pointer.
   /// Returns whether it clicked.
@@ -113,14 +111,14 @@ class Button : public Behaviour {
   /// The pointer went up after a press; returns whether a press was released.
   bool pointerRelease();
   /// True between a taken press and its release.
-  bool isPressed() const { return pressed_; }
+  bool isPressed() const { return use_->pressed; }
 
   /// The label: the `Text` of the first child, depth first and inactive ones included, that has
   /// one; or null.
   Text* caption() const;
 
  protected:
-  void onDisable() override { pressed_ = false; }
+  void onDisable() override { use_->pressed = false; }
 
  private:
   struct Listener {
@@ -131,16 +129,22 @@ class Button : public Behaviour {
   bool takesPointer() const { return isActiveAndEnabled() && interactable_; }
   static void call(std::vector<Listener> listeners);
   void runWired(const std::vector<ButtonCall>& calls);
-  bool holdControl() const { return !onPressCalls.empty() || !presses_.empty(); }
+  bool holdControl() const { return !onPressCalls.empty() || !use_->presses.empty(); }
   void playClick();
 
+  /// What the button's use leaves behind; a copy starts unpressed, unwarned and without
+  /// listeners.
+  struct Use {
+    bool pressed = false;
+    bool warnedNoSource = false;
+    ListenerId nextId = 1;
+    std::vector<Listener> clicks;
+    std::vector<Listener> presses;
+    std::vector<Listener> releases;
+  };
+
   bool interactable_ = true;
-  bool pressed_ = false;
-  bool warnedNoSource_ = false;
-  ListenerId nextId_ = 1;
-  std::vector<Listener> clicks_;
-  std::vector<Listener> presses_;
-  std::vector<Listener> releases_;
+  NotCopied<Use> use_;
 };
 
 }  // namespace engine

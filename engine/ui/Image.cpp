@@ -13,15 +13,6 @@
 
 namespace engine {
 
-Image::Image(const Image& other)
-    : Behaviour(other),
-      FrameTask(),
-      alpha_(other.alpha_),
-      colour_(other.colour_),
-      fillAmount_(other.fillAmount_),
-      sprite_(other.sprite_),
-      raycastTarget_(other.raycastTarget_) {}
-
 Image::~Image() {
   stopFade();
 }
@@ -58,39 +49,39 @@ void Image::crossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
     alpha_ = target;
     return;
   }
-  fadeFrom_ = alpha_;
-  fadeTarget_ = target;
-  fadeDuration_ = duration;
-  fadeElapsed_ = 0;
-  fadeUnscaled_ = ignoreTimeScale;
-  fadeStartFrame_ = runtime().frameCount();
-  if (!fadeRuntime_) {
-    fadeRuntime_ = &runtime();
-    fadeRuntime_->addFrameTask(FramePhase::Late, this);
+  fade_->from = alpha_;
+  fade_->target = target;
+  fade_->duration = duration;
+  fade_->elapsed = 0;
+  fade_->unscaled = ignoreTimeScale;
+  fade_->startFrame = runtime().frameCount();
+  if (!fade_->runtime) {
+    fade_->runtime = &runtime();
+    fade_->runtime->addFrameTask(FramePhase::Late, this);
   }
 }
 
 void Image::advance(float delta, float unscaledDelta) {
-  if (!fadeRuntime_ || fadeRuntime_->frameCount() == fadeStartFrame_) return;
-  fadeElapsed_ += fadeUnscaled_ ? unscaledDelta : delta;
-  if (fadeElapsed_ >= fadeDuration_) {
-    alpha_ = fadeTarget_;
+  if (!fade_->runtime || fade_->runtime->frameCount() == fade_->startFrame) return;
+  fade_->elapsed += fade_->unscaled ? unscaledDelta : delta;
+  if (fade_->elapsed >= fade_->duration) {
+    alpha_ = fade_->target;
     stopFade();
     return;
   }
-  alpha_ = lerp(fadeFrom_, fadeTarget_, fadeElapsed_ / fadeDuration_);
+  alpha_ = lerp(fade_->from, fade_->target, fade_->elapsed / fade_->duration);
 }
 
 void Image::onDisable() {
   if (!isFading()) return;
-  alpha_ = fadeTarget_;
+  alpha_ = fade_->target;
   stopFade();
 }
 
 void Image::stopFade() {
-  if (!fadeRuntime_) return;
-  fadeRuntime_->removeFrameTask(this);
-  fadeRuntime_ = nullptr;
+  if (!fade_->runtime) return;
+  fade_->runtime->removeFrameTask(this);
+  fade_->runtime = nullptr;
 }
 
 void Image::registerType(TypeBuilder<Image>& t) {

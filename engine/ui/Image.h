@@ -26,6 +26,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Runtime.h"
 #include "engine/render/Sprite.h"
 
@@ -42,7 +43,7 @@ class Image : public Behaviour, private FrameTask {
   /// An opaque white image without a sprite, fully filled.
   Image() = default;
   /// Copies sprite, colour, alpha, fill amount and pointer flag; not a running fade.
-  Image(const Image& other);
+  Image(const Image& other) = default;
   /// Stops a running fade (its frame task goes with it).
   ~Image() override;
   /// Opacity, 0..1.
@@ -70,7 +71,7 @@ class Image : public Behaviour, private FrameTask {
   /// Fades alpha to `target` (clamped to 0..1) over `duration` seconds; see the contract above.
   void crossFadeAlpha(float target, float duration, bool ignoreTimeScale);
   /// True while a cross-fade runs.
-  bool isFading() const { return fadeRuntime_ != nullptr; }
+  bool isFading() const { return fade_->runtime != nullptr; }
 
  protected:
   void onDisable() override;
@@ -85,14 +86,18 @@ class Image : public Behaviour, private FrameTask {
   Handle<Sprite> sprite_;
   bool raycastTarget_ = false;
 
-  // Running fade; `fadeRuntime_` is the runtime the task is registered with, null when idle.
-  Runtime* fadeRuntime_ = nullptr;
-  float fadeFrom_ = 0;
-  float fadeTarget_ = 0;
-  float fadeDuration_ = 0;
-  float fadeElapsed_ = 0;
-  bool fadeUnscaled_ = false;
-  std::uint64_t fadeStartFrame_ = 0;
+  /// A running fade; `runtime` is the runtime the task is registered with, null when idle.
+  struct Fade {
+    Runtime* runtime = nullptr;
+    float from = 0;
+    float target = 0;
+    float duration = 0;
+    float elapsed = 0;
+    bool unscaled = false;
+    std::uint64_t startFrame = 0;
+  };
+  /// A copy starts idle: its frame task is registered only by a fade of its own.
+  NotCopied<Fade> fade_;
 };
 
 }  // namespace engine

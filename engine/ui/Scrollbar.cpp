@@ -21,7 +21,7 @@ void Scrollbar::apply(float value, bool notify) {
   value_ = value;
   if (!notify) return;
   // A copy: listeners may change the list while they run.
-  auto listeners = listeners_;
+  auto listeners = listeners_->list;
   for (auto& l : listeners) l.fn(value);
 }
 
@@ -46,16 +46,16 @@ Scrollbar::ListenerId Scrollbar::addListener(std::function<void(float)> fn) {
     log("Scrollbar '" + name() + "': empty listener ignored");
     return 0;
   }
-  ListenerId id = nextId_++;
-  listeners_.push_back({id, std::move(fn)});
+  ListenerId id = listeners_->nextId++;
+  listeners_->list.push_back({id, std::move(fn)});
   return id;
 }
 
 bool Scrollbar::removeListener(ListenerId id) {
-  auto it = std::find_if(listeners_.begin(), listeners_.end(),
+  auto it = std::find_if(listeners_->list.begin(), listeners_->list.end(),
                          [id](const Listener& l) { return l.id == id; });
-  if (it == listeners_.end()) return false;
-  listeners_.erase(it);
+  if (it == listeners_->list.end()) return false;
+  listeners_->list.erase(it);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ class Scrollbar : public Behaviour {
   /// A scroll bar at 0 with a handle of a fifth of the bar.
   Scrollbar() = default;
   /// Copies value and size; listeners are not copied.
-  Scrollbar(const Scrollbar& other) : Behaviour(other), value_(other.value_), size_(other.size_) {}
+  Scrollbar(const Scrollbar& other) = default;
   /// The value, 0..1.
   float value() const { return value_; }
   /// Sets the value (clamped to 0..1) and tells the listeners if it changed. Not a number is
@@ -45,7 +46,7 @@ class Scrollbar : public Behaviour {
   /// Removes a listener; false when no listener has that id.
   bool removeListener(ListenerId id);
   /// Removes every listener.
-  void removeAllListeners() { listeners_.clear(); }
+  void removeAllListeners() { listeners_->list.clear(); }
 
  private:
   struct Listener {
@@ -56,8 +57,12 @@ class Scrollbar : public Behaviour {
 
   float value_ = 0;
   float size_ = 0.2f;
-  ListenerId nextId_ = 1;
-  std::vector<Listener> listeners_;
+  /// The listeners and the next id to give; a copy starts with none.
+  struct Listeners {
+    ListenerId nextId = 1;
+    std::vector<Listener> list;
+  };
+  NotCopied<Listeners> listeners_;
 };
 
 }  // namespace engine

@@ -11,13 +11,6 @@
 
 namespace engine {
 
-Slider::Slider(const Slider& other)
-    : Behaviour(other),
-      value_(other.value_),
-      min_(other.min_),
-      max_(other.max_),
-      wholeNumbers_(other.wholeNumbers_) {}
-
 float Slider::fit(float value) const {
   if (wholeNumbers_) value = std::round(value);
   return std::clamp(value, min_, max_);
@@ -33,7 +26,7 @@ void Slider::apply(float value, bool notify) {
   value_ = value;
   if (!notify) return;
   // A copy: listeners may change the list while they run.
-  auto listeners = listeners_;
+  auto listeners = listeners_->list;
   for (auto& l : listeners) l.fn(value);
 }
 
@@ -79,16 +72,16 @@ Slider::ListenerId Slider::addListener(std::function<void(float)> fn) {
     log("Slider '" + name() + "': empty listener ignored");
     return 0;
   }
-  ListenerId id = nextId_++;
-  listeners_.push_back({id, std::move(fn)});
+  ListenerId id = listeners_->nextId++;
+  listeners_->list.push_back({id, std::move(fn)});
   return id;
 }
 
 bool Slider::removeListener(ListenerId id) {
-  auto it = std::find_if(listeners_.begin(), listeners_.end(),
+  auto it = std::find_if(listeners_->list.begin(), listeners_->list.end(),
                          [id](const Listener& l) { return l.id == id; });
-  if (it == listeners_.end()) return false;
-  listeners_.erase(it);
+  if (it == listeners_->list.end()) return false;
+  listeners_->list.erase(it);
   return true;
 }
 

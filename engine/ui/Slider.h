@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class Slider : public Behaviour {
   /// A slider over [0, 1] at 0.
   Slider() = default;
   /// Copies range, whole-number flag and value; listeners are not copied.
-  Slider(const Slider& other);
+  Slider(const Slider& other) = default;
   /// The value, inside the range.
   float value() const { return value_; }
   /// Sets the value (clamped; rounded when whole numbers are on) and tells the listeners if it
@@ -59,7 +60,7 @@ class Slider : public Behaviour {
   /// Removes a listener; false when no listener has that id.
   bool removeListener(ListenerId id);
   /// Removes every listener.
-  void removeAllListeners() { listeners_.clear(); }
+  void removeAllListeners() { listeners_->list.clear(); }
 
  private:
   struct Listener {
@@ -73,8 +74,12 @@ class Slider : public Behaviour {
   float min_ = 0;
   float max_ = 1;
   bool wholeNumbers_ = false;
-  ListenerId nextId_ = 1;
-  std::vector<Listener> listeners_;
+  /// The listeners and the next id to give; a copy starts with none.
+  struct Listeners {
+    ListenerId nextId = 1;
+    std::vector<Listener> list;
+  };
+  NotCopied<Listeners> listeners_;
 };
 
 }  // namespace engine

@@ -46,50 +46,25 @@ float clampUnit(float v) {
 
 CarController::CarController() = default;
 
-CarController::CarController(const CarController& other)
-    : Behaviour(other),
-      Attachment(),
-      steeringWheel(other.steeringWheel),
-      tilt(other.tilt),
-      takesCarCamera(other.takesCarCamera),
-      engineSound(other.engineSound),
-      idlePitch(other.idlePitch),
-      topPitch(other.topPitch),
-      engineForce(other.engineForce),
-      reverseFactor(other.reverseFactor),
-      brakeForce(other.brakeForce),
-      rollingResistance(other.rollingResistance),
-      maxSpeed(other.maxSpeed),
-      maxSteerAngle(other.maxSteerAngle),
-      wheelRadius(other.wheelRadius),
-      halfTrack(other.halfTrack),
-      frontAxle(other.frontAxle),
-      rearAxle(other.rearAxle),
-      mountHeight(other.mountHeight),
-      suspensionRestLength(other.suspensionRestLength),
-      suspensionStiffness(other.suspensionStiffness),
-      suspensionCompression(other.suspensionCompression),
-      suspensionDamping(other.suspensionDamping),
-      frictionSlip(other.frictionSlip),
-      rollInfluence(other.rollInfluence) {}
+CarController::CarController(const CarController& other) = default;
 
 CarController::~CarController() {
   detach();
 }
 
 void CarController::attach() {
-  if (world_) return;
-  world_ = engine::PhysicsWorld::of(runtime());
-  if (world_) world_->addAttachment(this);
+  if (run_->world) return;
+  run_->world = engine::PhysicsWorld::of(runtime());
+  if (run_->world) run_->world->addAttachment(this);
 }
 
 void CarController::detach() {
-  if (!world_) return;
-  if (vehicle_) world_->removeAction(vehicle_.get());
-  world_->removeAttachment(this);
-  world_ = nullptr;
-  vehicle_.reset();
-  raycaster_.reset();
+  if (!run_->world) return;
+  if (run_->vehicle) run_->world->removeAction(run_->vehicle.get());
+  run_->world->removeAttachment(this);
+  run_->world = nullptr;
+  run_->vehicle.reset();
+  run_->raycaster.reset();
 }
 
 void CarController::worldGone() {
@@ -108,15 +83,15 @@ void CarController::onEnable() {
 
 void CarController::onDisable() {
   // Parked: no input, brakes on, engine off.
-  throttle_ = steer_ = 0;
-  brake_ = 1;
+  run_->throttle = run_->steer = 0;
+  run_->brake = 1;
   if (engine::AudioSource* hum = engineSound.get()) hum->stop();
 }
 
 void CarController::onFrame() {
   engine::AudioSource* hum = engineSound.get();
   if (!hum || !hum->clip() || !hum->isActiveAndEnabled()) return;
-  const float share = std::clamp(std::fabs(speed_) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+  const float share = std::clamp(std::fabs(run_->speed) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
   hum->setPitch(idlePitch + (topPitch - idlePitch) * share);
   if (!hum->isPlaying()) {
     hum->setLoop(true);
@@ -152,32 +127,33 @@ void CarController::readInput() {
     default:
       break;
   }
-  throttle_ = clampUnit(accelerate - reverse);
-  steer_ = clampUnit(steer);
-  brake_ = in.getKey(Key::Space) || in.touchHeld("Handbrake") ? 1.0f : 0.0f;
+  run_->throttle = clampUnit(accelerate - reverse);
+  run_->steer = clampUnit(steer);
+  run_->brake = in.getKey(Key::Space) || in.touchHeld("Handbrake") ? 1.0f : 0.0f;
 }
 
 void CarController::beforeStep(engine::PhysicsWorld& world) {
   if (!attached() || !gameObject().activeInHierarchy()) return;
   auto* body = gameObject().getComponent<engine::Rigidbody>();
   if (!body) {
-    if (!warnedNoBody_) {
+    if (!run_->warnedNoBody) {
       engine::log("CarController on '" + gameObject().path() +
                   "' has no Rigidbody on its object; the car cannot drive");
-      warnedNoBody_ = true;
+      run_->warnedNoBody = true;
     }
     return;
   }
   btRigidBody* chassis = world.bulletBody(*body);
   if (!chassis) return;
-  if (!vehicle_ || vehicle_->getRigidBody() != chassis || !world.hasAction(vehicle_.get()))
+  if (!run_->vehicle || run_->vehicle->getRigidBody() != chassis ||
+      !world.hasAction(run_->vehicle.get()))
     buildVehicle(world, *body, *chassis);
-  if (vehicle_) applyControls(*chassis);
+  if (run_->vehicle) applyControls(*chassis);
 }
 
 void CarController::buildVehicle(engine::PhysicsWorld& world, engine::Rigidbody& body,
                                  btRigidBody& chassis) {
-  if (vehicle_) world.removeAction(vehicle_.get());
+  if (run_->vehicle) world.removeAction(run_->vehicle.get());
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = suspensionStiffness;
   tuning.m_suspensionCompression = suspensionCompression;
@@ -185,9 +161,9 @@ void CarController::buildVehicle(engine::PhysicsWorld& world, engine::Rigidbody&
   tuning.m_frictionSlip = frictionSlip;
   tuning.m_maxSuspensionForce = 1e6f;
   tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100;
-  raycaster_ = std::make_unique<CarRaycaster>(world.bulletWorld(), chassis);
-  vehicle_ = std::make_unique<ParkableVehicle>(tuning, &chassis, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);
+  run_->raycaster = std::make_unique<CarRaycaster>(world.bulletWorld(), chassis);
+  run_->vehicle = std::make_unique<ParkableVehicle>(tuning, &chassis, run_->raycaster.get());
+  run_->vehicle->setCoordinateSystem(0, 1, 2);
   const btVector3 down(0, -1, 0);
   // With +Y up, an axle along -X makes positive engine force drive toward +Z.
   const btVector3 axle(-1, 0, 0);
@@ -196,17 +172,17 @@ void CarController::buildVehicle(engine::PhysicsWorld& world, engine::Rigidbody&
                                      {-halfTrack, mountHeight, rearAxle},
                                      {halfTrack, mountHeight, rearAxle}};
   for (int i = 0; i < kWheels; ++i) {
-    btWheelInfo& wheel = vehicle_->addWheel(mounts[i], down, axle, suspensionRestLength,
-                                            wheelRadius, tuning, i < kRearLeft);
+    btWheelInfo& wheel = run_->vehicle->addWheel(mounts[i], down, axle, suspensionRestLength,
+                                                 wheelRadius, tuning, i < kRearLeft);
     wheel.m_rollInfluence = rollInfluence;
   }
-  world.addAction(vehicle_.get(), body);
+  world.addAction(run_->vehicle.get(), body);
 }
 
 void CarController::applyControls(btRigidBody& chassis) {
   const btTransform& pose = chassis.getWorldTransform();
   btVector3 forward = pose.getBasis().getColumn(2);
-  speed_ = static_cast<float>(chassis.getLinearVelocity().dot(forward));
+  run_->speed = static_cast<float>(chassis.getLinearVelocity().dot(forward));
   const float dt = engine::Runtime::kFixedDelta;
   const bool driven = isActiveAndEnabled();
 
@@ -216,15 +192,15 @@ void CarController::applyControls(btRigidBody& chassis) {
   } else {
     // A pedal against the direction of travel brakes until the car has nearly stopped.
     constexpr float kReverseBelow = 1.0f;
-    bool against =
-        (throttle_ > 0 && speed_ < -kReverseBelow) || (throttle_ < 0 && speed_ > kReverseBelow);
+    bool against = (run_->throttle > 0 && run_->speed < -kReverseBelow) ||
+                   (run_->throttle < 0 && run_->speed > kReverseBelow);
     if (against)
-      brake = std::fabs(throttle_);
+      brake = std::fabs(run_->throttle);
     else
-      drive = throttle_ > 0 ? throttle_ : throttle_ * reverseFactor;
-    brake = std::max(brake, brake_);
+      drive = run_->throttle > 0 ? run_->throttle : run_->throttle * reverseFactor;
+    brake = std::max(brake, run_->brake);
     if (brake > 0) drive = 0;
-    if (std::fabs(speed_) > maxSpeed && drive * speed_ > 0) drive = 0;
+    if (std::fabs(run_->speed) > maxSpeed && drive * run_->speed > 0) drive = 0;
   }
   // Driven cars never sleep; parked ones may.
   if (driven)
@@ -235,27 +211,27 @@ void CarController::applyControls(btRigidBody& chassis) {
   // Bullet's brake is the largest impulse a wheel may apply against rolling in one step.
   float brakeImpulse = (brake > 0 ? brake * brakeForce : rollingResistance) * dt / kWheels;
   float wheelDrive = drive * engineForce / 2;
-  float speedShare = std::clamp(std::fabs(speed_) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
-  float angle = steer_ * maxSteerAngle * engine::kDegToRad * (1 - 0.5f * speedShare);
+  float speedShare = std::clamp(std::fabs(run_->speed) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+  float angle = run_->steer * maxSteerAngle * engine::kDegToRad * (1 - 0.5f * speedShare);
   for (int i = 0; i < kWheels; ++i) {
     bool rear = i >= kRearLeft;
-    vehicle_->applyEngineForce(rear ? wheelDrive : 0, i);
-    vehicle_->setBrake(drive != 0 ? 0 : brakeImpulse, i);
-    vehicle_->setSteeringValue(rear ? 0 : angle, i);
+    run_->vehicle->applyEngineForce(rear ? wheelDrive : 0, i);
+    run_->vehicle->setBrake(drive != 0 ? 0 : brakeImpulse, i);
+    run_->vehicle->setSteeringValue(rear ? 0 : angle, i);
   }
-  if (driven && (drive != 0 || brake > 0 || std::fabs(speed_) > 0.01f)) chassis.activate(true);
+  if (driven && (drive != 0 || brake > 0 || std::fabs(run_->speed) > 0.01f)) chassis.activate(true);
 }
 
 int CarController::wheelsOnGround() const {
-  if (!vehicle_) return 0;
+  if (!run_->vehicle) return 0;
   int n = 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-    if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
+  for (int i = 0; i < run_->vehicle->getNumWheels(); ++i)
+    if (run_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
   return n;
 }
 
 bool CarController::hasWheels() const {
-  return vehicle_ && world_ && world_->hasAction(vehicle_.get());
+  return run_->vehicle && run_->world && run_->world->hasAction(run_->vehicle.get());
 }
 
 void CarController::registerType(engine::TypeBuilder<CarController>& t) {

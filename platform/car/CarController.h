@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -116,13 +117,13 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
 
   // --- state (read by scenarios and the HUD) ---
   /// Accelerator input this tick, -1 (reverse / brake pedal) .. 1.
-  float throttle() const { return throttle_; }
+  float throttle() const { return run_->throttle; }
   /// Steering input this tick, -1 (left) .. 1 (right).
-  float steer() const { return steer_; }
+  float steer() const { return run_->steer; }
   /// Brake input this tick, 0 .. 1 (1 while parked).
-  float brake() const { return brake_; }
+  float brake() const { return run_->brake; }
   /// Speed along the car's forward axis, m/s (negative when rolling backwards).
-  float speed() const { return speed_; }
+  float speed() const { return run_->speed; }
   /// Wheels touching the ground after the last step.
   int wheelsOnGround() const;
   /// True once the wheels are in the physics world.
@@ -149,14 +150,19 @@ class CarController : public engine::Behaviour, public engine::PhysicsWorld::Att
   void buildVehicle(engine::PhysicsWorld& world, engine::Rigidbody& body, btRigidBody& chassis);
   void applyControls(btRigidBody& chassis);
 
-  float throttle_ = 0;
-  float steer_ = 0;
-  float brake_ = 1;
-  float speed_ = 0;
-  bool warnedNoBody_ = false;
-  engine::PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<CarRaycaster> raycaster_;
-  std::unique_ptr<btRaycastVehicle> vehicle_;
+  /// The drive's own state and its Bullet objects; a copy starts without them and attaches to
+  /// its own world when created.
+  struct Running {
+    float throttle = 0;
+    float steer = 0;
+    float brake = 1;
+    float speed = 0;
+    bool warnedNoBody = false;
+    engine::PhysicsWorld* world = nullptr;
+    std::unique_ptr<CarRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+  };
+  engine::NotCopied<Running> run_;
 };
 
 }  // namespace platform

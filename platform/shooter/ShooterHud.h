@@ -15,12 +15,19 @@ namespace platform {
 /// The shooter's on-screen display (placeholder: death listeners).
 class ShooterHud : public engine::Behaviour {
  public:
+  /// Listeners that a copy does not take: it starts with none and subscribes its own.
+  class Listeners : public std::vector<engine::Action> {
+   public:
+    Listeners() = default;
+    Listeners(const Listeners& /*other*/) : std::vector<engine::Action>() {}
+    Listeners& operator=(const Listeners&) = delete;
+  };
   /// Listeners run, in order, when the character dies.
-  std::vector<engine::Action> onDead;
+  Listeners onDead;
 
   ShooterHud() = default;
   /// A copy starts with no listeners: they are subscribed at run time, not configured.
-  ShooterHud(const ShooterHud& other) : engine::Behaviour(other) {}
+  ShooterHud(const ShooterHud& other) = default;
 
   /// Adds a death listener.
   void addDeadListener(engine::Action listener);

@@ -15,8 +15,6 @@ struct ObjectPool::Entry {
   bool free = false;
 };
 
-ObjectPool::ObjectPool(const ObjectPool& other) : engine::Behaviour(other) {}
-
 bool ObjectPool::isPoolable(const engine::GameObject& prefab) {
   return prefab.getComponent<Poolable>() != nullptr;
 }
@@ -24,10 +22,10 @@ bool ObjectPool::isPoolable(const engine::GameObject& prefab) {
 engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::Vec3 position,
                                       engine::Quat rotation) {
   // Forget clones destroyed elsewhere before looking for a free one.
-  std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) {
+  std::erase_if(*entries_, [](const std::shared_ptr<Entry>& e) {
     return !e->object || e->object->isDestroying();
   });
-  for (const auto& e : entries_) {
+  for (const auto& e : *entries_) {
     if (!e->free || e->prefab.get() != &prefab) continue;
     engine::GameObject& object = *e->object;
     e->free = false;
@@ -45,7 +43,7 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
   auto entry = std::make_shared<Entry>();
   entry->prefab = const_cast<engine::GameObject*>(&prefab);
   entry->object = object;
-  entries_.push_back(std::move(entry));
+  entries_->push_back(std::move(entry));
   if (auto* marker = object->getComponent<Poolable>()) {
     marker->owner_->pool = this;
     marker->owner_->prefab = const_cast<engine::GameObject*>(&prefab);
@@ -56,17 +54,17 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
 }
 
 void ObjectPool::despawn(engine::GameObject& object) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const std::shared_ptr<Entry>& e) {
+  auto it = std::find_if(entries_->begin(), entries_->end(), [&](const std::shared_ptr<Entry>& e) {
     return e->object.get() == &object;
   });
-  if (it == entries_.end()) {
+  if (it == entries_->end()) {
     // An object this pool did not make (its own object, a scene-placed enemy) is kept too; it is
     // reused for the template its marker names, if any.
     auto entry = std::make_shared<Entry>();
     entry->object = &object;
     if (auto* marker = object.getComponent<Poolable>()) entry->prefab = marker->owner_->prefab;
-    entries_.push_back(entry);
-    it = entries_.end() - 1;
+    entries_->push_back(entry);
+    it = entries_->end() - 1;
   }
   (*it)->free = true;
   object.setActive(false);
@@ -74,13 +72,13 @@ void ObjectPool::despawn(engine::GameObject& object) {
 
 int ObjectPool::pooledCount() const {
   return static_cast<int>(std::count_if(
-      entries_.begin(), entries_.end(),
+      entries_->begin(), entries_->end(),
       [](const std::shared_ptr<Entry>& e) { return e->object && !e->object->isDestroying(); }));
 }
 
 int ObjectPool::freeCount() const {
   return static_cast<int>(
-      std::count_if(entries_.begin(), entries_.end(), [](const std::shared_ptr<Entry>& e) {
+      std::count_if(entries_->begin(), entries_->end(), [](const std::shared_ptr<Entry>& e) {
         return e->free && e->object && !e->object->isDestroying();
       }));
 }

@@ -14,6 +14,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -27,7 +28,7 @@ class ObjectPool : public engine::Behaviour {
 
   ObjectPool() = default;
   /// Copies the configuration, not the pooled clones.
-  ObjectPool(const ObjectPool& other);
+  ObjectPool(const ObjectPool& other) = default;
   /// The launcher's shared pool: the first one created while none is alive; empty when none is.
   static inline engine::Handle<ObjectPool> main;
 
@@ -59,7 +60,8 @@ class ObjectPool : public engine::Behaviour {
 
  private:
   struct Entry;
-  std::vector<std::shared_ptr<Entry>> entries_;
+  /// The clones this pool made; a copy starts with none.
+  engine::NotCopied<std::vector<std::shared_ptr<Entry>>> entries_;
 };
 
 }  // namespace platform

@@ -7,37 +7,26 @@
 #include <ostream>
 #include <string>
 
-#include "core/CoreTypes.h"
 #include "core/GameConfiguration.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kResetLine = "All values are reset";
 
-class GameConfigurationTest : public testing::Test {
+class GameConfigurationTest : public GameTest {
  protected:
-  void SetUp() override {
-    engine::registerEngineTypes();
-    registerCoreTypes();
-    GameConfiguration::resetForTests();
-    engine::Log::get().startCapture();
-  }
-  void TearDown() override { engine::Log::get().stopCapture(); }
-
   GameConfiguration& addConfiguration(const char* objectName = "Config") {
     return rt.createObject(objectName).addComponent<GameConfiguration>();
   }
   engine::Settings& settings() { return rt.settings(); }
-
-  engine::Runtime rt;
 };
 
 TEST_F(GameConfigurationTest, FreshInstallWritesFirstRunDefaultsOnce) {

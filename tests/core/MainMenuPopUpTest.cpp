@@ -7,33 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
 #include "core/GameConfiguration.h"
 #include "core/MainMenuPopUp.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/application/Application.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 /// A main-menu dialog as content builds it: panel with heading, instruction and two captioned
 /// buttons, plus the cash label.
-class MainMenuPopUpTest : public testing::Test {
+class MainMenuPopUpTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::registerEngineTypes();
-    registerCoreTypes();
+    GameTest::SetUp();
     platform::Application::get().reset();
-    engine::Log::get().startCapture();
 
     engine::GameObject& panel = rt.createObject("Dialog");
     heading = &rt.createObject("Heading", &panel).addComponent<engine::Text>();
@@ -47,8 +42,8 @@ class MainMenuPopUpTest : public testing::Test {
     rt.runFrame(kFrame);
   }
   void TearDown() override {
-    engine::Log::get().stopCapture();
     platform::Application::get().reset();
+    GameTest::TearDown();
   }
 
   engine::Button& button(engine::GameObject& panel, const char* name) {
@@ -76,7 +71,6 @@ class MainMenuPopUpTest : public testing::Test {
     return platform::Application::get().openedUrls();
   }
 
-  engine::Runtime rt;
   engine::GameObject* dialog = nullptr;
   engine::Text* heading = nullptr;
   engine::Text* instruction = nullptr;

@@ -4,27 +4,19 @@
 #include <optional>
 #include <ostream>
 
-#include "core/CoreTypes.h"
 #include "core/SoundController.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class SoundControllerTest : public testing::Test {
+class SoundControllerTest : public GameTest {
  protected:
-  void SetUp() override {
-    engine::registerEngineTypes();
-    registerCoreTypes();
-  }
-
   /// An object with an enabled audio source and a sound controller, started.
   engine::AudioSource& startMusicObject() {
     auto& object = rt.createObject("Music");
@@ -34,7 +26,6 @@ class SoundControllerTest : public testing::Test {
     return source;
   }
 
-  engine::Runtime rt;
   SoundController* controller = nullptr;
 };
 
@@ -96,11 +87,9 @@ TEST_F(SoundControllerTest, LaterChangeOfTheEntryIsIgnored) {
 }
 
 TEST_F(SoundControllerTest, MissingAudioSourceIsLoggedNotFatal) {
-  engine::Log::get().startCapture();
   rt.createObject("Silent").addComponent<SoundController>();
   rt.runFrame(kFrame);
   EXPECT_TRUE(engine::Log::get().contains("no AudioSource"));
-  engine::Log::get().stopCapture();
 }
 
 }  // namespace

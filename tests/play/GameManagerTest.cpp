@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
 #include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
@@ -18,38 +17,28 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frontend/FrontendTypes.h"
 #include "frontend/GunSelection.h"
-#include "platform/PlatformTypes.h"
 #include "platform/car/CarController.h"
 #include "play/GameManager.h"
 #include "play/LevelManager.h"
-#include "play/PlayTypes.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 constexpr const char* kReason = "reason from the scene";
 
 /// A button press on the manager, for tables of cases.
 using Press = std::function<void(GameManager&)>;
 
-class GameManagerTest : public testing::Test {
+class GameManagerTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::registerEngineTypes();
-    platform::registerPlatformTypes();
-    registerCoreTypes();
-    registerFrontendTypes();
-    registerPlayTypes();
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
+    GameTest::SetUp();
     platform::CarController::mobileControlMode = -1;
     // Each request records what the player saw at that moment.
     setInterstitialHook([this] {
@@ -64,10 +53,8 @@ class GameManagerTest : public testing::Test {
       });
   }
   void TearDown() override {
-    setInterstitialHook({});
     platform::CarController::mobileControlMode = platform::CarController::kSteeringWheel;
-    engine::Log::get().stopCapture();
-    Preferences::resetForTests();
+    GameTest::TearDown();
   }
 
   /// Chooses the play mode as the menu does: a mode panel is shown, takes the choice and goes.
@@ -120,16 +107,12 @@ class GameManagerTest : public testing::Test {
     gm->m_leftTime = std::move(leftTime);
   }
 
-  void run(float seconds) {
-    for (float t = 0; t < seconds - kFrame / 2; t += kFrame) rt.runFrame(kFrame);
-  }
   /// Runs frames while `condition` holds (at most `limit` seconds).
   void runWhile(const std::function<bool()>& condition, float limit = 120) {
     for (float t = 0; condition() && t < limit; t += kFrame) rt.runFrame(kFrame);
   }
   float left(std::size_t index) const { return gm->m_leftTime[index]; }
 
-  engine::Runtime rt;
   std::vector<float> adTimeScales;
   std::vector<bool> adWithGameOverShown;
   engine::GameObject *hud = nullptr, *pause = nullptr, *gameOver = nullptr,

@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/settings/Settings.h"
 #include "play/LevelManager.h"
-#include "play/PlayTypes.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 struct SwitchCase {
   const char* name;
@@ -34,22 +30,7 @@ void PrintTo(const SwitchCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class LevelManagerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    engine::registerEngineTypes();
-    registerCoreTypes();
-    registerPlayTypes();
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
-  }
-  void TearDown() override {
-    engine::Log::get().stopCapture();
-    Preferences::resetForTests();
-  }
-
-  engine::Runtime rt;
-};
+class LevelManagerTest : public GameTest {};
 
 class LevelSwitch : public LevelManagerTest, public testing::WithParamInterface<SwitchCase> {};
 

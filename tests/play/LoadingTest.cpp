@@ -11,27 +11,19 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/ui/Image.h"
 #include "platform/tween/Tween.h"
 #include "play/Loading.h"
-#include "play/PlayTypes.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class LoadingTest : public testing::Test {
+class LoadingTest : public GameTest {
  protected:
-  void SetUp() override {
-    engine::registerEngineTypes();
-    registerPlayTypes();
-    engine::Log::get().startCapture();
-  }
   void TearDown() override {
-    engine::Log::get().stopCapture();
     platform::Tween::cancelAll(rt);
+    GameTest::TearDown();
   }
 
   /// "Loading" with a bar at 0 that loads `target`; "GamePlayRobots" of `units` objects.
@@ -76,7 +68,6 @@ class LoadingTest : public testing::Test {
     return elapsed;
   }
 
-  engine::Runtime rt;
   engine::Image* bar = nullptr;
   Loading* loading = nullptr;
   std::vector<float> fills;

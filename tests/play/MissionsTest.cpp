@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "core/GameConfiguration.h"
-#include "core/Interstitial.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -37,12 +35,11 @@
 #include "play/MissionAI.h"
 #include "play/ScoreManager.h"
 #include "play/vCashPickup.h"
+#include "tests/support/GameTest.h"
 #include "transform/SiitingCar.h"
 
 namespace game {
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
 
 /// Counts the "OnDead" notifications its object receives.
 class DeathProbe : public engine::Behaviour {
@@ -50,28 +47,16 @@ class DeathProbe : public engine::Behaviour {
   static void registerType(engine::TypeBuilder<DeathProbe>& t) {
     t.operation("OnDead", &DeathProbe::OnDead);
   }
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<DeathProbe>(*this);
-  }
   void OnDead() { ++notified; }
   int notified = 0;
 };
 
-class MissionsTest : public testing::Test {
+class MissionsTest : public GameTest {
  protected:
   void SetUp() override {
-    app::registerAllTypes();
+    GameTest::SetUp();
     engine::TypeRegistry::get().add<DeathProbe>("DeathProbe", &DeathProbe::registerType);
-    engine::TypeRegistry::get().install(rt);
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
-    ScoreManager::Score = 0;
     choosePlayMode(1);
-  }
-  void TearDown() override {
-    engine::Log::get().stopCapture();
-    setInterstitialHook({});
-    Preferences::resetForTests();
   }
 
   /// Chooses the play mode as the menu does.
@@ -80,9 +65,6 @@ class MissionsTest : public testing::Test {
     // The panel holds the choice; the menu's own actions for it are not part of play.
     panel.addComponent<GunSelection>().GunIndex = mode;
     rt.destroy(&panel);
-  }
-  void run(float seconds) {
-    for (float t = 0; t < seconds - kFrame / 2; t += kFrame) rt.runFrame(kFrame);
   }
 
   /// A game manager with the panels the completion and game-over sequences switch.
@@ -136,7 +118,6 @@ class MissionsTest : public testing::Test {
   }
 
   engine::AudioClip impact{"impact"};
-  engine::Runtime rt;
   engine::GameObject *hud = nullptr, *complete = nullptr;
   GameManager* gm = nullptr;
   engine::Text* counterText = nullptr;

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "core/AdsManager.h"
-#include "core/Interstitial.h"
-#include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -35,33 +32,24 @@
 #include "play/MissionFailed.h"
 #include "play/StuntsFinishing.h"
 #include "play/Waypoint.h"
+#include "tests/support/GameTest.h"
 #include "transform/SiitingCar.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class ObjectivesTest : public testing::Test {
+class ObjectivesTest : public GameTest {
  protected:
   void SetUp() override {
-    app::registerAllTypes();
-    engine::TypeRegistry::get().install(rt);
+    GameTest::SetUp();
     platform::resetPlatformServices();
     platform::attachPlatformServices(rt);
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
   }
   void TearDown() override {
-    engine::Log::get().stopCapture();
-    setInterstitialHook({});
     platform::resetPlatformServices();
-    Preferences::resetForTests();
+    GameTest::TearDown();
   }
 
-  void run(float seconds) {
-    for (float t = 0; t < seconds - kFrame / 2; t += kFrame) rt.runFrame(kFrame);
-  }
   engine::GameObject& object(const char* name, bool active = true) {
     engine::GameObject& o = rt.createObject(name);
     o.setActive(active);
@@ -89,7 +77,6 @@ class ObjectivesTest : public testing::Test {
     engine::PhysicsDispatch::deliverTrigger(zone, engine::Collider::makeStandIn(rt, tag), true);
   }
 
-  engine::Runtime rt;
   engine::GameObject *hud = nullptr, *complete = nullptr, *over = nullptr;
 };
 

@@ -2,45 +2,29 @@
 // stays harmless without a manager or once it is gone.
 #include <gtest/gtest.h>
 
-#include "core/CoreTypes.h"
 #include "core/Interstitial.h"
-#include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/ui/Text.h"
-#include "platform/PlatformTypes.h"
 #include "platform/shooter/ShooterController.h"
 #include "platform/shooter/ShooterHud.h"
 #include "play/GameManager.h"
-#include "play/PlayTypes.h"
 #include "play/PlayerDeathHook.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class PlayerDeathHookTest : public testing::Test {
+class PlayerDeathHookTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::registerEngineTypes();
-    platform::registerPlatformTypes();
-    registerCoreTypes();
-    registerPlayTypes();
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
+    GameTest::SetUp();
     setInterstitialHook([this] { ++adverts; });
     hudObject = &rt.createObject("ShooterHud");
     hud = &hudObject->addComponent<platform::ShooterHud>();
     player = &rt.createObject("Player").addComponent<platform::ShooterController>();
     player->hud = hud;
-  }
-  void TearDown() override {
-    setInterstitialHook({});
-    engine::Log::get().stopCapture();
-    Preferences::resetForTests();
   }
   GameManager& addManager() {
     gameOver = &rt.createObject("GameOver");
@@ -52,7 +36,6 @@ class PlayerDeathHookTest : public testing::Test {
     return manager;
   }
 
-  engine::Runtime rt;
   engine::GameObject* hudObject = nullptr;
   platform::ShooterHud* hud = nullptr;
   platform::ShooterController* player = nullptr;

@@ -2,40 +2,25 @@
 // frame, takes the game manager's bonus, and stores even without a read-out.
 #include <gtest/gtest.h>
 
-#include "core/CoreTypes.h"
 #include "core/GameConfiguration.h"
-#include "core/Preferences.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/reflect/EngineTypes.h"
 #include "engine/ui/Text.h"
 #include "play/GameManager.h"
-#include "play/PlayTypes.h"
 #include "play/ScoreManager.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class ScoreManagerTest : public testing::Test {
+class ScoreManagerTest : public GameTest {
  protected:
   void SetUp() override {
-    engine::registerEngineTypes();
-    registerCoreTypes();
-    registerPlayTypes();
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
+    GameTest::SetUp();
     ScoreManager::Score = 12345;  // left over from an earlier scene
   }
-  void TearDown() override {
-    engine::Log::get().stopCapture();
-    Preferences::resetForTests();
-  }
   int balance() { return GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey); }
-
-  engine::Runtime rt;
 };
 
 TEST_F(ScoreManagerTest, BonusReachesReadOutAndBalanceOneFrameLater) {

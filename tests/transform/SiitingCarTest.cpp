@@ -29,7 +29,7 @@ class SiitingCarTest : public testing_support::TransformScene {
   /// The scene in `mode`, past its start-up and the game manager's opening fade.
   void buildAndSettle(int mode, int level = 1) {
     build(mode, level);
-    runFor(2.1f);
+    run(2.1f);
     ASSERT_EQ(SiitingCar::instance.get(), sc);
   }
   void click(const engine::Handle<engine::GameObject>& b) {
@@ -138,31 +138,31 @@ TEST_P(FormCycle, RunsToTheVehicleAndBackWithTheButtonsOfEachStage) {
   click(sc->*f.button);
   EXPECT_EQ(flags(), f.flag);
   EXPECT_EQ(shownButtons(), f.buttonsDuringWait) << "at the press";
-  runFor(f.wait - 0.1f);
+  run(f.wait - 0.1f);
   EXPECT_EQ(shownButtons(), f.buttonsDuringWait) << "late in the wait";
   EXPECT_EQ(activeObjects(), f.objectsDuringWait);
   EXPECT_FLOAT_EQ(gmWaitImage->alpha(), f.coversScreen ? 1.0f : 0.0f);
 
-  runFor(0.15f);
+  run(0.15f);
   EXPECT_EQ(shownButtons(), f.buttonsSettled);
   EXPECT_EQ(activeObjects(), f.objectsSettled);
   EXPECT_EQ(flags(), f.flag);
   engine::GameObject* vehicle = (sc->*f.vehicle).get();
   expectAt(vehicle, start, "vehicle placed at the robot");
-  runFor(2.1f);
+  run(2.1f);
   EXPECT_FLOAT_EQ(gmWaitImage->alpha(), 0.0f) << "screen uncovered";
 
   const Vec3 drivenTo{30, 0, -7};
   vehicle->transform().setPosition(drivenTo);
   click(sc->robotbutton);
   EXPECT_EQ(shownButtons(), f.buttonsDuringReverse);
-  runFor(1.4f);
+  run(1.4f);
   EXPECT_EQ(shownButtons(), f.buttonsDuringReverse) << "late in the reverse";
   EXPECT_EQ(activeObjects(), f.objectsDuringReverse);
   EXPECT_EQ(flags(), f.flag) << "the flag stays set through the reverse";
   EXPECT_FLOAT_EQ(gmWaitImage->alpha(), f.coversScreen ? 1.0f : 0.0f);
 
-  runFor(0.15f);
+  run(0.15f);
   EXPECT_EQ(shownButtons(), f.buttonsBack);
   EXPECT_EQ(activeObjects(), f.objectsBack);
   EXPECT_EQ(flags(), "");
@@ -186,7 +186,7 @@ TEST_F(SiitingCarTest, RobotButtonDuringTheBusOrSpiderWaitOnlyDropsTheCamera) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settledVehicle);
     click(sc->*c.button);
-    runFor(0.5f);
+    run(0.5f);
     ASSERT_EQ(sc->robotbutton->activeSelf(), true) << "the robot button is already shown";
     const std::string buttons = shownButtons();
     const std::string flag = flags();
@@ -196,12 +196,12 @@ TEST_F(SiitingCarTest, RobotButtonDuringTheBusOrSpiderWaitOnlyDropsTheCamera) {
     EXPECT_EQ(shownButtons(), buttons);
     EXPECT_EQ(flags(), flag);
     EXPECT_EQ(rt.runningSequences(), sequences) << "no reverse starts";
-    runFor(c.wait - 0.5f + 0.1f);
+    run(c.wait - 0.5f + 0.1f);
     EXPECT_TRUE(rt.find(std::string("/") + c.settledVehicle)->activeSelf())
         << "the transformation completes on time";
     // Back to the robot for the next case.
     click(sc->robotbutton);
-    runFor(1.6f);
+    run(1.6f);
     ASSERT_EQ(flags(), "");
   }
 }
@@ -209,18 +209,18 @@ TEST_F(SiitingCarTest, RobotButtonDuringTheBusOrSpiderWaitOnlyDropsTheCamera) {
 TEST_F(SiitingCarTest, BusPressedDuringTheCarWaitRunsBothToTheirOwnEnds) {
   buildAndSettle(static_cast<int>(PlayMode::Stunts));
   click(sc->CarTrans);
-  runFor(0.5f);
+  run(0.5f);
   click(sc->bustrans);
   EXPECT_EQ(flags(), "bus");
-  runFor(0.9f);
+  run(0.9f);
   EXPECT_FALSE(sc->drvcar->activeSelf());
-  runFor(0.2f);  // 1.6 s after the car press
+  run(0.2f);  // 1.6 s after the car press
   EXPECT_TRUE(sc->drvcar->activeSelf()) << "car completes 1.5 s after its press";
   EXPECT_TRUE(sc->drvcam->activeSelf());
   EXPECT_FALSE(sc->drvbus->activeSelf());
-  runFor(3.2f - 1.1f - 0.1f);
+  run(3.2f - 1.1f - 0.1f);
   EXPECT_FALSE(sc->drvbus->activeSelf());
-  runFor(0.2f);  // 3.3 s after the bus press
+  run(0.2f);  // 3.3 s after the bus press
   EXPECT_TRUE(sc->drvbus->activeSelf()) << "bus completes 3.2 s after its press";
   EXPECT_EQ(flags(), "bus");
 }
@@ -228,14 +228,14 @@ TEST_F(SiitingCarTest, BusPressedDuringTheCarWaitRunsBothToTheirOwnEnds) {
 TEST_F(SiitingCarTest, TwoActiveVehiclesRunTheReturnOncePerVehicle) {
   buildAndSettle(static_cast<int>(PlayMode::Stunts));
   click(sc->CarTrans);
-  runFor(1.6f);
+  run(1.6f);
   sc->drvbus->setActive(true);
   sc->drvbus->transform().setPosition({-5, 0, 20});
   const std::size_t sequences = rt.runningSequences();
   click(sc->robotbutton);
   EXPECT_EQ(rt.runningSequences(), sequences + 2);
   expectAt(robot, {-5, 0, 20}, "robot at the later element");
-  runFor(1.6f);
+  run(1.6f);
   EXPECT_EQ(flags(), "");
   EXPECT_TRUE(robot->activeSelf());
 }
@@ -246,12 +246,12 @@ TEST_F(SiitingCarTest, SpiderWithoutItsPointsStillComesBack) {
   sc->spider = &bare;
   sc->RobotsObjects = {sc->spider};
   click(sc->SpiderTrans);
-  runFor(2.6f);
+  run(2.6f);
   const Vec3 robotWas = robot->transform().position();
   click(sc->robotbutton);
   EXPECT_TRUE(engine::Log::get().contains("has no child 2"));
   EXPECT_TRUE(engine::Log::get().contains("has no child 0 of child 0"));
-  runFor(1.6f);
+  run(1.6f);
   EXPECT_EQ(flags(), "");
   EXPECT_TRUE(robot->activeSelf());
   expectAt(robot, robotWas, "robot stays where it stood");
@@ -295,7 +295,7 @@ TEST_P(StartUp, ArrangesTheSceneForThePlayMode) {
   const StartCase& c = GetParam();
   build(c.mode, c.level);
   sc->drvcam->setActive(true);  // so that turning it off shows
-  rt.runFrame(testing_support::kFrame);
+  rt.runFrame(kFrame);
   EXPECT_EQ(activeAmong({robot, sc->tpscam.get(), sc->drvcam.get(), sc->walkcanvas.get(),
                          sc->drvcanvas.get(), sc->touchpad.get(), sc->ecounter.get(),
                          sc->Modes[0].get(), sc->Modes[1].get(), sc->Modes[2].get()}),
@@ -366,29 +366,29 @@ TEST_P(Clock, ShowsMinutesAndTwoDigitSeconds) {
 TEST_P(Clock, OutcomeFiresOnceOnTheFirstFrameShowingZero) {
   build(GetParam().mode);
   left() = 1.5f;
-  runFor(0.4f);
+  run(0.4f);
   EXPECT_EQ(condition->text(), kReason) << "1.1 s left";
-  runFor(0.2f);
+  run(0.2f);
   EXPECT_EQ(condition->text(), GetParam().reason) << "0.9 s left";
   EXPECT_EQ(clock->text(), "0:00");
   condition->setText("cleared");
   rt.setTimeScale(1);  // the game-over panel pauses play; run the clock on regardless
-  runFor(0.5f);
+  run(0.5f);
   EXPECT_GT(left(), 0.0f) << "still showing 0:00";
   EXPECT_EQ(clock->text(), "0:00");
-  runFor(0.6f);
+  run(0.6f);
   EXPECT_TRUE(rt.find(GetParam().panel)->activeSelf());
   EXPECT_LE(left(), 0.0f) << "the countdown runs on to zero";
   EXPECT_EQ(condition->text(), "cleared") << "the outcome fires once";
   const float stopped = left();
-  runFor(0.5f);
+  run(0.5f);
   EXPECT_EQ(left(), stopped) << "the clock stops at zero";
 }
 
 TEST_P(Clock, AtZeroOrLessAtStartNeverRuns) {
   build(GetParam().mode);
   left() = GetParam().spent;
-  runFor(2.5f);
+  run(2.5f);
   EXPECT_EQ(clock->text(), "ready");
   EXPECT_EQ(condition->text(), kReason);
   EXPECT_EQ(left(), GetParam().spent);
@@ -405,23 +405,23 @@ TEST_F(SiitingCarTest, PauseFreezesWaitsAndClocksButNotFades) {
   buildAndSettle(static_cast<int>(PlayMode::DeathMatch));
   sc->m_leftTime = 100;
   click(sc->bustrans);
-  runFor(3.3f);
+  run(3.3f);
   ASSERT_TRUE(sc->drvbus->activeSelf());
   ASSERT_GT(gmWaitImage->alpha(), 0.9f) << "the uncovering fade has just begun";
   rt.setTimeScale(0);
   const float left = sc->m_leftTime;
   const std::string shown = clock->text();
-  runFor(2.1f);
+  run(2.1f);
   EXPECT_FLOAT_EQ(gmWaitImage->alpha(), 0.0f) << "unscaled fade completes during pause";
   EXPECT_EQ(sc->m_leftTime, left);
   EXPECT_EQ(clock->text(), shown);
 
   click(sc->robotbutton);
-  runFor(3.0f);
+  run(3.0f);
   EXPECT_EQ(flags(), "bus") << "the reverse wait stands still";
   EXPECT_FALSE(robot->activeSelf());
   rt.setTimeScale(1);
-  runFor(1.6f);
+  run(1.6f);
   EXPECT_EQ(flags(), "");
   EXPECT_TRUE(robot->activeSelf());
   EXPECT_LT(sc->m_leftTime, left);
@@ -433,18 +433,18 @@ TEST_F(SiitingCarTest, MissingReferencesAreSkippedAndLoggedOnce) {
   rt.destroy(sc->helicopter.get());
   sc->Modes.resize(1);
   sc->m_leftTime = 1.2f;
-  runFor(0.1f);
+  run(0.1f);
   sc->RobotHeli();
-  runFor(3.5f);
+  run(3.5f);
   sc->Robots();
-  runFor(3.5f);
+  run(3.5f);
   sc->RobotBus();
-  runFor(3.5f);
+  run(3.5f);
   sc->Robots();
-  runFor(3.5f);
+  run(3.5f);
   sc->CarSitting();
   sc->CarOut();
-  runFor(1.0f);
+  run(1.0f);
   auto& log = engine::Log::get();
   EXPECT_EQ(log.count("'tpscam' is not set"), 1u);
   EXPECT_EQ(log.count("'helicopter' is not set"), 1u);

@@ -30,7 +30,7 @@ class StreetCarTest : public testing_support::TransformScene {
     build(static_cast<int>(PlayMode::Story));
     first = addStreetCar("FirstCar", {0, 0, 0});
     second = addStreetCar("SecondCar", {50, 0, 0});
-    rt.runFrame(testing_support::kFrame);
+    rt.runFrame(kFrame);
   }
   void contact(engine::GameObject& trigger, const char* tag, bool enter) {
     engine::PhysicsDispatch::deliverTrigger(trigger, engine::Collider::makeStandIn(rt, tag), enter);
@@ -76,9 +76,9 @@ TEST_F(StreetCarTest, SecondCarEnteredIsTheOneGotIntoAndOutOf) {
   EXPECT_EQ(flags(), "") << "a street car is no form";
   EXPECT_EQ(shownButtons(), buttonsBefore);
   EXPECT_FLOAT_EQ(streetWaitImage->alpha(), 1.0f) << "covered at once";
-  runFor(0.45f);
+  run(0.45f);
   EXPECT_FLOAT_EQ(streetWaitImage->alpha(), 1.0f) << "still covered before 0.5 s";
-  runFor(2.2f);
+  run(2.2f);
   EXPECT_FLOAT_EQ(streetWaitImage->alpha(), 0.0f) << "cleared over the next 2 s";
 
   second.car->transform().setPosition({70, 0, 10});
@@ -92,7 +92,7 @@ TEST_F(StreetCarTest, SecondCarEnteredIsTheOneGotIntoAndOutOf) {
   EXPECT_LT(engine::distance(robot->transform().position(), {72, 0, 10}), 1e-4f)
       << "the robot stands at the car's exit point";
   EXPECT_FLOAT_EQ(streetWaitImage->alpha(), 1.0f);
-  runFor(2.7f);
+  run(2.7f);
   EXPECT_FLOAT_EQ(streetWaitImage->alpha(), 0.0f);
 }
 
@@ -154,7 +154,7 @@ TEST_F(StreetCarTest, GettingInOrOutWithoutACarLogsAndChangesNothing) {
   buildWithCars();
   contact(*first.trigger, "Player", true);
   rt.destroy(first.car);
-  rt.runFrame(testing_support::kFrame);
+  rt.runFrame(kFrame);
   ASSERT_FALSE(sc->currentCar) << "the handle reads empty once the car is gone";
   const std::string before = activeAmong({shooters, sc->walkcanvas.get(), sc->tpscam.get(),
                                           sc->drvcam.get(), sc->drvcanvas.get(), getIn, getOut});
@@ -172,7 +172,7 @@ TEST_F(StreetCarTest, GettingInOrOutWithoutACarLogsAndChangesNothing) {
 
 TEST_F(StreetCarTest, HelicopterBoardingTakesOnlyThePlayer) {
   build(static_cast<int>(PlayMode::Story));
-  rt.runFrame(testing_support::kFrame);
+  rt.runFrame(kFrame);
   for (const char* tag : {"Enemy", "Player"}) {
     SCOPED_TRACE(tag);
     engine::GameObject& pad = rt.createObject("HeliPad");
@@ -195,7 +195,7 @@ TEST_F(StreetCarTest, HelicopterBoardingTakesOnlyThePlayer) {
 
 TEST_F(StreetCarTest, MapAndSpiderMapPointTheMinimapAtTheirVehicle) {
   build(static_cast<int>(PlayMode::Stunts));
-  rt.runFrame(testing_support::kFrame);
+  rt.runFrame(kFrame);
   const struct {
     const char* type;
     engine::Handle<engine::GameObject> SiitingCar::*vehicle;
@@ -209,10 +209,10 @@ TEST_F(StreetCarTest, MapAndSpiderMapPointTheMinimapAtTheirVehicle) {
     (sc->*c.vehicle)->addComponent(info->create());
     EXPECT_NE(minimap->target.get(), (sc->*c.vehicle).get()) << "inactive vehicle";
     rt.sendMessage(*controllerObject, c.transformation);
-    runFor(2.6f);
+    run(2.6f);
     EXPECT_EQ(minimap->target.get(), (sc->*c.vehicle).get());
     sc->Robots();
-    runFor(1.6f);
+    run(1.6f);
   }
 }
 
@@ -220,16 +220,16 @@ TEST_F(StreetCarTest, SpiderRunLogsEveryFrameWhileHeld) {
   build(static_cast<int>(PlayMode::Stunts));
   auto& run = sc->spiderRun->addComponent<SpiderRun>();
   sc->spiderRun->setActive(true);
-  rt.runFrame(testing_support::kFrame);
+  rt.runFrame(kFrame);
   auto& log = engine::Log::get();
   log.mark();
   run.pointerDown();
-  for (int i = 0; i < 3; ++i) rt.runFrame(testing_support::kFrame);
+  for (int i = 0; i < 3; ++i) rt.runFrame(kFrame);
   EXPECT_TRUE(run.isRunning);
   EXPECT_EQ(log.count("running"), 3u);
   run.pointerUp();
   log.mark();
-  for (int i = 0; i < 3; ++i) rt.runFrame(testing_support::kFrame);
+  for (int i = 0; i < 3; ++i) rt.runFrame(kFrame);
   EXPECT_FALSE(run.isRunning);
   EXPECT_EQ(log.count("running"), 0u);
 }

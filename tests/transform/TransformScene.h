@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "core/Preferences.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -28,12 +25,12 @@
 #include "platform/car/CarController.h"
 #include "platform/minimap/Minimap.h"
 #include "play/GameManager.h"
+#include "tests/support/GameTest.h"
 #include "transform/DriveVehicle.h"
 #include "transform/SiitingCar.h"
 
 namespace game::testing_support {
 
-constexpr float kFrame = 1.0f / 60;
 /// The condition line as the scene leaves it before any outcome.
 constexpr const char* kReason = "reason from the scene";
 
@@ -49,24 +46,8 @@ struct StreetCar {
   engine::Rigidbody* body() const { return car->getComponent<engine::Rigidbody>(); }
 };
 
-class TransformScene : public ::testing::Test {
+class TransformScene : public GameTest {
  protected:
-  void SetUp() override {
-    app::registerAllTypes();
-    engine::TypeRegistry::get().install(rt);
-    Preferences::resetForTests();
-    engine::Log::get().startCapture();
-  }
-  void TearDown() override {
-    engine::Log::get().stopCapture();
-    Preferences::resetForTests();
-  }
-
-  void runFor(float seconds) {
-    const int frames = static_cast<int>(std::lround(seconds / kFrame));
-    for (int i = 0; i < frames; ++i) rt.runFrame(kFrame);
-  }
-
   engine::GameObject* object(const char* name, bool active = true,
                              engine::GameObject* parent = nullptr) {
     engine::GameObject& o = rt.createObject(name, parent);
@@ -239,7 +220,6 @@ class TransformScene : public ::testing::Test {
     return out;
   }
 
-  engine::Runtime rt;
   GameManager* gm = nullptr;
   engine::GameObject* gmWait = nullptr;
   engine::Image* gmWaitImage = nullptr;

@@ -51,9 +51,6 @@ class Scorer : public engine::Behaviour {
 
   Scorer() = default;
   Scorer(const Scorer&) = default;
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Scorer>(*this);
-  }
 
   int score = 0;
   float speed = 1.5f;

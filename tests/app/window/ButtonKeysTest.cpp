@@ -11,25 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "app/Registration.h"
 #include "app/window/InputMapper.h"
 #include "engine/Runtime.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
+#include "tests/support/GameTest.h"
 #include "transform/DriveVehicle.h"
 #include "transform/SiitingCar.h"
 
 namespace app {
 namespace {
 
-class ButtonKeysTest : public testing::Test {
+class ButtonKeysTest : public game::GameTest {
  protected:
   void SetUp() override {
-    registerAllTypes();
-    engine::TypeRegistry::get().install(rt);
+    GameTest::SetUp();
     // The behaviours sit on inactive objects: only their fields are read, none of their hooks
     // run (their start-up would rearrange the buttons).
     auto& controllerObject = rt.createObject("Controller");
@@ -73,7 +71,6 @@ class ButtonKeysTest : public testing::Test {
     mapper.key(key, false);
   }
 
-  engine::Runtime rt;
   InputMapper mapper{rt};
   std::vector<std::string> clicks;
 };

@@ -38,7 +38,6 @@ struct ContentHit {
 class ContentGun : public Behaviour {
  public:
   int damage = 0;
-  std::unique_ptr<Component> clone() const override { return std::make_unique<ContentGun>(*this); }
   static void registerType(TypeBuilder<ContentGun>& t) { t.field("damage", &ContentGun::damage); }
 };
 
@@ -65,9 +64,6 @@ class ContentProbe : public Behaviour {
   void setLevel(int v) { level_ = v; }
   int total() const { return count + level_; }
 
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<ContentProbe>(*this);
-  }
   static void registerType(TypeBuilder<ContentProbe>& t) {
     t.field("flag", &ContentProbe::flag);
     t.field("count", &ContentProbe::count);

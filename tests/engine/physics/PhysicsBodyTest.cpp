@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,60 @@ TEST_F(PhysicsBody, LayerMasksByNameAndRaysWithoutAWorld) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::raycast({}, {0, -1, 0}, 10, hit));
   EXPECT_EQ(Physics::gravity(), Vec3{});
+}
+
+// A clone of a moving body is a body of its own: it joins the world itself, starts at rest with
+// the settings copied, and the original keeps its motion, also once the clone is gone.
+TEST_F(PhysicsBody, AClonedBodyJoinsTheWorldOnItsOwnAtRest) {
+  registerPhysicsTypes();
+  Rigidbody& body = floating(3);
+  steps(1);
+  body.setVelocity({2, 0, 0});
+  GameObject* copy = rt.instantiate(body.gameObject(), {0, 10, 0}, Quat::identity());
+  auto* cloned = copy->getComponent<Rigidbody>();
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_FALSE(cloned->inWorld()) << "a copy joins at the next step, not through the original";
+  EXPECT_EQ(cloned->velocity(), Vec3{});
+
+  steps(5);
+  EXPECT_TRUE(cloned->inWorld());
+  EXPECT_FLOAT_EQ(cloned->mass(), 3);
+  EXPECT_NEAR(cloned->velocity().x, 0, 1e-4);
+  EXPECT_NEAR(cloned->position().x, 0, 1e-4);
+  EXPECT_NEAR(body.velocity().x, 2, 1e-3);
+
+  rt.destroy(copy);
+  steps(2);
+  EXPECT_TRUE(body.inWorld());
+  EXPECT_NEAR(body.velocity().x, 2, 1e-3);
+  EXPECT_NEAR(body.position().x, 2 * 7 * kDt, 1e-3);
+}
+
+// The runtime holds its world: each runtime sees its own, a newer world replaces an older one,
+// and a world that goes leaves its runtime reading null (bodies made after join nothing).
+TEST(PhysicsWorldInstall, EachRuntimeReadsItsOwnWorldAndNullOnceItGoes) {
+  Runtime rt;
+  Runtime other;
+  PhysicsWorld otherWorld{other};
+  auto first = std::make_unique<PhysicsWorld>(rt);
+  EXPECT_EQ(PhysicsWorld::of(rt), first.get());
+  EXPECT_EQ(PhysicsWorld::of(other), &otherWorld);
+
+  Log::get().startCapture();
+  auto second = std::make_unique<PhysicsWorld>(rt);
+  EXPECT_TRUE(Log::get().contains("the new one replaces the old"));
+  Log::get().stopCapture();
+  first.reset();
+  EXPECT_EQ(PhysicsWorld::of(rt), second.get());
+  EXPECT_EQ(rt.physics(), second.get());
+
+  second.reset();
+  EXPECT_EQ(PhysicsWorld::of(rt), nullptr);
+  EXPECT_EQ(rt.physics(), nullptr);
+  EXPECT_EQ(PhysicsWorld::of(other), &otherWorld);
+  auto& body = rt.createObject("Body").addComponent<Rigidbody>();
+  rt.runFrame(kDt);
+  EXPECT_FALSE(body.inWorld());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The on-foot controller's movement by keys, buttons and stick, sprinting and crouching, and its
-// death from weapon and shooter hits, delivered as named messages, heard and reported once.
+// death from weapon and shooter hits, delivered as named messages, heard and reported once, to
+// the display it names or the scene's one.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -15,6 +16,7 @@
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "platform/shooter/ShooterController.h"
+#include "platform/shooter/ShooterTypes.h"
 #include "platform/weapons/WeaponTypes.h"
 
 namespace platform {
@@ -209,6 +211,36 @@ TEST(ShooterMovement, ADisabledCharacterStopsSprintingAndStandsUp) {
   EXPECT_FALSE(player.crouching);
   EXPECT_FLOAT_EQ(capsule.height(), 1.5f);
   EXPECT_EQ(model.transform().localScale(), (Vec3{2, 2, 2}));
+}
+
+TEST(ShooterController, DiesOnceAndReportsToItsDisplay) {
+  // Clones copy through the registered copiers.
+  engine::registerEngineTypes();
+  registerShooterTypes();
+  engine::Runtime rt;
+  auto& named = rt.createObject("NamedHud").addComponent<ShooterHud>();
+  auto& sceneHud = rt.createObject("SceneHud").addComponent<ShooterHud>();
+  int namedReports = 0, sceneReports = 0;
+  named.addDeadListener([&] { ++namedReports; });
+  sceneHud.addDeadListener([&] { ++sceneReports; });
+
+  auto& player = rt.createObject("Player").addComponent<ShooterController>();
+  player.hud = &sceneHud;
+  player.die();
+  player.die();
+  EXPECT_TRUE(player.dead);
+  EXPECT_EQ(sceneReports, 1);
+  EXPECT_EQ(namedReports, 0);
+
+  // Without a display of its own, the first one of the scene hears it.
+  auto& other = rt.createObject("Other").addComponent<ShooterController>();
+  other.die();
+  EXPECT_EQ(namedReports, 1);
+
+  // A clone is alive again and its display has no listeners of the original's.
+  auto copy = other.clone();
+  EXPECT_FALSE(static_cast<ShooterController&>(*copy).dead);
+  EXPECT_TRUE(static_cast<ShooterHud&>(*named.clone()).onDead.empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -33,9 +32,6 @@ class Target : public engine::Behaviour {
   static void registerType(engine::TypeBuilder<Target>& t) {
     t.operation("ApplyDamage", &Target::ApplyDamage);
   }
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<Target>(*this);
-  }
 };
 
 /// The same taking it by const reference.
@@ -45,9 +41,6 @@ class RefTarget : public engine::Behaviour {
   void ApplyDamage(const DamagePack& pack) { hits.push_back(pack); }
   static void registerType(engine::TypeBuilder<RefTarget>& t) {
     t.operation("ApplyDamage", &RefTarget::ApplyDamage);
-  }
-  std::unique_ptr<engine::Component> clone() const override {
-    return std::make_unique<RefTarget>(*this);
   }
 };
 
