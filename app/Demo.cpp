@@ -183,8 +183,21 @@ bool Demo::boot() {
   return true;
 }
 
+void Demo::openModePanel() {
+  // The main menu's Play opens the garage; its continue button opens the mode panel.
+  if (engine::Button* playButton = engine::findWiredButton(runtime_, "BtnPlay")) {
+    engine::clickAsPlayer(playButton->gameObject(), playButton);
+    say("play pressed");
+  }
+  play(0.25);
+  if (press("CanvasMenu.characterselection/Continue")) return;
+  say("robot chosen");
+  play(0.25);
+}
+
 void Demo::chooseStoryMode() {
   play(0.5);
+  openModePanel();
   if (engine::Button* story = engine::findWiredButton(runtime_, "SelectMode", 1)) {
     engine::clickAsPlayer(story->gameObject(), story);
     say("story mode chosen");

@@ -3,11 +3,12 @@
 // plain lines ("demo: main menu", "demo: the robot turns into a car", ...). The `robots`
 // executable runs it for `--demo`, and for a plain run where there is no display.
 //
-// It boots the game, waits for the main menu, chooses story mode and level 1 through the menu's
-// buttons, and in the gameplay scene walks the robot, transforms it into a car and back, fights
-// the level's enemies and reports the result. Buttons are pressed through `engine::clickAsPlayer`
-// (the scenario driver's `click`); the game's state is read and its operations called through the
-// type registry (scenario-driver snippets), so the demo needs no game header.
+// It boots the game, waits for the main menu, goes through Play and the garage to the mode panel,
+// chooses story mode and level 1 through the menu's buttons, and in the gameplay scene walks the
+// robot, transforms it into a car and back, fights the level's enemies and reports the result.
+// Buttons are pressed through `engine::clickAsPlayer` (the scenario driver's `click`); the game's
+// state is read and its operations called through the type registry (scenario-driver snippets),
+// so the demo needs no game header.
 //
 // Bounds: at most `kGameSeconds` of game time, at a fixed frame step, fast-forwarded (no
 // pacing). A step whose content is missing prints a line saying so and the demo goes on; the
@@ -79,6 +80,8 @@ class Demo {
   bool outOfTime();
 
   bool boot();
+  /// From the main menu through the garage to the mode panel, with the menu's buttons.
+  void openModePanel();
   void chooseStoryMode();
   bool enterLevel();
   void readBriefing();

@@ -1,8 +1,13 @@
 #include "core/AdsManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
+#include "core/GameConfiguration.h"
 #include "core/Interstitial.h"
+#include "core/MainMenuPopUp.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "platform/ads/AdvertSdk.h"
@@ -69,8 +74,11 @@ void AdsManager::subscribeToAdverts() {
   sdk.rewardGranted.subscribe(
       [self = engine::Handle<AdsManager>(this)](const platform::Placement&) {
         if (!self) return;
-        // A copy, so an action that records a new one while running stays alive for the call.
-        if (engine::Action reward = self->success) reward();
+        // The pending reward pays once: it is taken before it runs, so a repeated notice finds
+        // nothing, and an action that records a new one while running keeps that one pending.
+        engine::Action reward = std::move(self->success);
+        self->success = nullptr;
+        if (reward) reward();
       });
   ignore(sdk.bannerLoaded);
   ignore(sdk.bannerLoadFailed);
@@ -152,10 +160,40 @@ void AdsManager::buyProductId(const std::string& id) {
   controller->initiatePurchase(*product);
 }
 
-void AdsManager::onPurchased(const std::string& id) {
-  if (id != purchaseProduct) return;
-  // A copy, so a callback that starts a new purchase stays alive for the call.
-  if (engine::Action callBack = purchaseCallBack) callBack();
+void AdsManager::onPurchased(const platform::Product& product) {
+  const std::string& id = product.definition().id;
+  if (id == purchaseProduct && purchaseCallBack) {
+    // The requested purchase's action credits it, once: taken before it runs, so a second
+    // delivery of the same product is a purchase of its own, credited below.
+    engine::Action callBack = std::move(purchaseCallBack);
+    purchaseCallBack = nullptr;
+    callBack();
+    return;
+  }
+  creditUnrequested(product);
+}
+
+void AdsManager::creditUnrequested(const platform::Product& product) {
+  const std::string& id = product.definition().id;
+  const int amount = product.payout();
+  if (amount <= 0) {
+    engine::log("AdsManager: purchase of " + id + " has no amount in the store's catalogue; " +
+                "nothing is credited");
+    return;
+  }
+  creditCash(amount);
+  engine::log("AdsManager: purchase of " + id + " credited " + std::to_string(amount) +
+              " cash (not requested in this run)");
+  if (MainMenuPopUp* dialog = MainMenuPopUp::instance.get()) dialog->UpdateText();
+}
+
+void AdsManager::creditCash(int amount) {
+  const std::string& key = GameConfiguration::gameCashKey;
+  const std::int64_t sum =
+      static_cast<std::int64_t>(GameConfiguration::GetIntegerGameKeyValue(key)) + amount;
+  const std::int64_t kept = std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX);
+  if (kept != sum) engine::log("AdsManager: the cash balance is full; it stays at its limit");
+  GameConfiguration::SetIntegerGameKeyValue(key, static_cast<int>(kept));
 }
 
 void AdsManager::StoreListener::onInitialized(platform::StoreController& controller,
@@ -168,7 +206,7 @@ void AdsManager::StoreListener::onInitializeFailed(
 
 platform::PurchaseProcessingResult AdsManager::StoreListener::processPurchase(
     const platform::Product& product) {
-  owner_.onPurchased(product.definition().id);
+  owner_.onPurchased(product);
   return platform::PurchaseProcessingResult::Complete;
 }
 

@@ -3,7 +3,10 @@
 // in-app purchase service. It sits on an object of the first scene, survives every scene load and
 // is reached through `AdsManager::Instance`: the level flow asks it for interstitials (also
 // through the play hook `requestInterstitial`), the cash store for rewarded videos and purchases.
-// The SDK's notifications and the store's answers all arrive on the frame thread.
+// The SDK's notifications and the store's answers all arrive on the frame thread. A granted
+// reward runs the pending reward action once and clears it; a reported purchase runs the
+// requested purchase's action once, and any purchase without one (left pending from an earlier
+// run, or delivered again) is credited to the cash balance with its catalogue payout.
 
 #include <memory>
 #include <string>
@@ -34,9 +37,9 @@ class AdsManager : public engine::Behaviour {
   /// The purchase service's store controller; empty until the store reports it is initialised.
   static inline engine::Handle<platform::StoreController> m_StoreController;
 
-  /// Pending reward action, run whenever the SDK reports a granted reward.
+  /// Pending reward action: run, and cleared, when the SDK reports a granted reward.
   engine::Action success;
-  /// Action run when the product last requested is reported purchased.
+  /// Action run, and cleared, when the product last requested is reported purchased.
   engine::Action purchaseCallBack;
   /// Identifier of the product requested last.
   std::string purchaseProduct;
@@ -53,12 +56,16 @@ class AdsManager : public engine::Behaviour {
   /// Product identifiers registered with the store, all consumable.
   std::vector<std::string> sku;
 
+  /// Plain add of `amount` to the stored cash balance, held inside int range.
+  static void creditCash(int amount);
+
   /// Shows a ready interstitial; otherwise requests a load and shows nothing now.
   void ShowInterstitial();
   /// Records `action` as the pending reward action and asks the SDK to show a rewarded video.
   void ShowRewardedVideo(engine::Action action);
   /// Records the request and asks the store to buy `_sku`; `_purchaseSuccessfulCallBack` runs
-  /// when exactly that identifier is reported purchased.
+  /// once when exactly that identifier is reported purchased. Every other reported purchase is
+  /// credited from the store catalogue's payout, so each purchase is credited exactly once.
   void PurchaseProduct(const std::string& _sku, engine::Action _purchaseSuccessfulCallBack);
 
  protected:
@@ -93,8 +100,12 @@ class AdsManager : public engine::Behaviour {
   void buyProductId(const std::string& id);
   /// The delayed banner step; its display condition is a stored state nothing writes.
   void bannerDisplayStep();
-  /// Runs `purchaseCallBack` when `id` is exactly the product requested last.
-  void onPurchased(const std::string& id);
+  /// Runs `purchaseCallBack` (once) when the product is exactly the one requested last and its
+  /// action is still pending; credits any other delivered purchase from the catalogue.
+  void onPurchased(const platform::Product& product);
+  /// Credits a purchase nobody asked for in this run (one left from an earlier run, or a second
+  /// delivery) with the payout of its catalogue entry, and shows the new balance.
+  void creditUnrequested(const platform::Product& product);
 
   StoreListener storeListener_{*this};
 };

@@ -5,7 +5,8 @@
 
 namespace game {
 
-/// Registers SplashScreen, GunSelection and LevelSelection.
+/// Registers SplashScreen, GunSelection, LevelSelection, CanvasMenu, DailyRewards, ChooseGun,
+/// PlayerSelection, SwipeMenu and SoundToggle.
 void registerFrontendTypes();
 
 }  // namespace game

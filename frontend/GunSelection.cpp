@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/animation/Animator.h"
+#include "frontend/CanvasMenu.h"
 
 namespace game {
 
@@ -19,8 +20,9 @@ void GunSelection::SelectMode(int gunIndex) {
   engine::log("GunSelection: play mode " + std::to_string(GunIndex) + " chosen");
   switch (static_cast<PlayMode>(GunIndex)) {
     case PlayMode::Story:
-      // The story level selection takes the panel's place (the menu shows it).
+      // The story level selection takes the panel's place.
       gameObject().setActive(false);
+      showMenuPanel(&CanvasMenu::storymode, "storymode");
       break;
     case PlayMode::DeathMatch:
       runtime().loadScene(kLoadingScene);
@@ -44,6 +46,21 @@ void GunSelection::SelectMode(int gunIndex) {
     default:
       break;
   }
+}
+
+void GunSelection::Back() {
+  gameObject().setActive(false);
+  showMenuPanel(&CanvasMenu::dailLevelSelection, "dailLevelSelection");
+}
+
+void GunSelection::showMenuPanel(engine::Handle<engine::GameObject> CanvasMenu::*panel,
+                                 const char* field) {
+  CanvasMenu* menu = CanvasMenu::instance.get();
+  if (!menu) {
+    steps_.logOnce(":CanvasMenu", std::string("no CanvasMenu; '") + field + "' is not shown");
+    return;
+  }
+  steps_.setActive(menu->*panel, true, std::string("CanvasMenu.") + field);
 }
 
 void GunSelection::OnPlay() {
@@ -91,6 +108,7 @@ void GunSelection::registerType(engine::TypeBuilder<GunSelection>& t) {
   t.published(&GunSelection::instance);
   t.operation("SelectMode", &GunSelection::SelectMode);
   t.operation("OnPlay", &GunSelection::OnPlay);
+  t.operation("Back", &GunSelection::Back);
   t.staticOperation("getGunIndex", &GunSelection::getGunIndex);
 }
 

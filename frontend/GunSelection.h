@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/Button.h"
 
 namespace game {
+
+class CanvasMenu;
 
 /// Values of the play mode held in `GunSelection::GunIndex`.
 enum class PlayMode : int {
@@ -53,9 +56,11 @@ class GunSelection : public engine::Behaviour {
   std::vector<engine::Handle<engine::Button>> ModesButtons;
 
   /// Stores `gunIndex` as the play mode of this panel and of the run, logs the choice and acts
-  /// on it: 1 hides this panel (the story level selection follows), 2 loads "Loading", 3 asks
+  /// on it: 1 hides this panel and shows the menu's `storymode`, 2 loads "Loading", 3 asks
   /// for an interstitial and loads "Loading", 4 opens `StuntLevels`.
   void SelectMode(int gunIndex);
+  /// Hides this panel and shows the menu's `dailLevelSelection`.
+  void Back();
   /// Loads "Loading" (a stunt level's start).
   void OnPlay();
   /// The play mode of the run: the published panel's `GunIndex`, or once that panel is gone the
@@ -72,9 +77,12 @@ class GunSelection : public engine::Behaviour {
 
  private:
   void publish();
+  /// Shows the menu's panel `panel` (named `field`); skipped with one log line without a menu.
+  void showMenuPanel(engine::Handle<engine::GameObject> CanvasMenu::*panel, const char* field);
   /// Enables the animation on the mode button at `index`; logs when there is none.
   void enableButtonAnimation(std::size_t index);
 
+  SceneSteps steps_{"GunSelection"};
   /// The play mode by value, so a gone panel never leaves a reader dangling.
   static inline int playMode_ = 0;
 };

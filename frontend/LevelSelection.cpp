@@ -7,6 +7,7 @@
 #include "core/Preferences.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "frontend/CanvasMenu.h"
 #include "platform/application/Application.h"
 
 namespace game {
@@ -42,6 +43,14 @@ void LevelSelection::onFirstFrame() {
 
 void LevelSelection::PressLevel(int levelNo) {
   Preferences::Instance().setLevel(levelNo);
+  showObjective(levelNo);
+  if (CanvasMenu* menu = CanvasMenu::instance.get())
+    menu->BtnSound();
+  else
+    engine::log("LevelSelection: no CanvasMenu; the click is not played");
+}
+
+void LevelSelection::showObjective(int levelNo) {
   if (levelNo < 1 || levelNo > kObjectiveLevels) return;
   const auto index = static_cast<std::size_t>(levelNo - 1);
   if (index >= LevelsObjective.size()) {

@@ -43,7 +43,8 @@ class LevelSelection : public engine::Behaviour {
   /// Starts the chosen level; not interactable until the objective is acknowledged.
   engine::Handle<engine::Button> play;
 
-  /// Chooses level `levelNo` (1-based): stores it and shows its objective (levels 1..11).
+  /// Chooses level `levelNo` (1-based): stores it, shows its objective (levels 1..11) and plays
+  /// the menu click.
   void PressLevel(int levelNo);
   /// Makes `play` interactable.
   void Ok();
@@ -56,6 +57,8 @@ class LevelSelection : public engine::Behaviour {
 
  private:
   engine::Sequence loadAfterDelay();
+  /// Shows the objective of level `levelNo` when it has one.
+  void showObjective(int levelNo);
 };
 
 }  // namespace game

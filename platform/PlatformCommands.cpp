@@ -1,9 +1,12 @@
 #include "platform/PlatformCommands.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
+#include "platform/calendar/WallClock.h"
 #include "platform/purchasing/Purchasing.h"
 
 namespace platform {
@@ -82,6 +85,26 @@ engine::Status iapCommand(engine::Runtime&, Args args) {
   return usage("'catalogue SKU...', 'complete SKU' or 'fail SKU'");
 }
 
+engine::Status clockCommand(engine::Runtime&, Args args) {
+  WallClock& clock = WallClock::get();
+  const std::string what = word(args, 0);
+  if (what == "set" && args.size() == 2) {
+    const std::optional<std::int64_t> time = WallClock::parse(word(args, 1));
+    if (!time) return engine::Status::fail("bad time \"" + word(args, 1) + "\"");
+    clock.set(*time);
+    return {};
+  }
+  if (what == "advance" && args.size() == 2) {
+    const engine::Value& v = args[1];
+    if (v.kind() != engine::Value::Kind::Int && v.kind() != engine::Value::Kind::Float)
+      return usage("a number of seconds after 'advance'");
+    clock.advance(v.kind() == engine::Value::Kind::Int ? static_cast<double>(v.asInt())
+                                                       : static_cast<double>(v.asFloat()));
+    return {};
+  }
+  return usage("'set \"YYYY-MM-DDTHH:MM:SS\"' or 'advance S'");
+}
+
 engine::Status platformCommand(engine::Runtime&, Args args) {
   const std::string name = word(args, 0);
   if (args.size() != 1 || (name != "android" && name != "desktop"))
@@ -101,6 +124,7 @@ const std::vector<PlatformCommand>& platformCommands() {
   static const std::vector<PlatformCommand> all = {
       {"ads", &adsCommand},
       {"iap", &iapCommand},
+      {"clock", &clockCommand},
       {"platform", &platformCommand},
       {"development-build", &developmentBuildCommand},
   };

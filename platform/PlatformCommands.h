@@ -1,9 +1,9 @@
 #pragma once
 // The scenario-script commands that play the outside components' side: `ads …`, `iap …`,
-// `platform …` and `development-build …`. Each handler takes the arguments after its command
-// word as the scenario driver passes them (words as strings, flags as bools; a number stands for
-// its digits) and answers with a failed status, which stops the script, when it cannot run; the
-// reason does not repeat the command word, which the driver puts in front of it.
+// `clock …`, `platform …` and `development-build …`. Each handler takes the arguments after its
+// command word as the scenario driver passes them (words as strings, flags as bools; a number
+// stands for its digits) and answers with a failed status, which stops the script, when it cannot
+// run; the reason does not repeat the command word, which the driver puts in front of it.
 
 #include <span>
 #include <vector>
@@ -21,6 +21,9 @@ engine::Status adsCommand(engine::Runtime& runtime, std::span<const engine::Valu
 /// `iap catalogue SKU...`, `iap complete SKU` (also unrequested), `iap fail SKU` (an error when
 /// no purchase of SKU is pending).
 engine::Status iapCommand(engine::Runtime& runtime, std::span<const engine::Value> args);
+/// `clock set "YYYY-MM-DDTHH:MM:SS"` (the wall clock stands at that local time from now on),
+/// `clock advance S` (moves it by S seconds; negative goes back).
+engine::Status clockCommand(engine::Runtime& runtime, std::span<const engine::Value> args);
 /// `platform android|desktop`.
 engine::Status platformCommand(engine::Runtime& runtime, std::span<const engine::Value> args);
 /// `development-build true|false`.
@@ -33,7 +36,8 @@ struct PlatformCommand {
   engine::Status (*handler)(engine::Runtime& runtime, std::span<const engine::Value> args);
 };
 
-/// Every command above by its word: "ads", "iap", "platform", "development-build".
+/// Every command above by its word: "ads", "iap", "clock", "platform",
+/// "development-build".
 const std::vector<PlatformCommand>& platformCommands();
 
 }  // namespace platform

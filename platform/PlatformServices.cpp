@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
+#include "platform/calendar/WallClock.h"
 #include "platform/purchasing/Purchasing.h"
 
 namespace platform {
@@ -25,6 +26,7 @@ void resetPlatformServices() {
   AdvertSdk::agent().reset();
   Purchasing::service().reset();
   Application::get().reset();
+  WallClock::get().reset();
 }
 
 }  // namespace platform

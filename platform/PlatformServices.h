@@ -19,7 +19,8 @@ void loadPlatformContent(const std::filesystem::path& contentRoot);
 void attachPlatformServices(engine::Runtime& runtime);
 /// Stops delivery; call before the attached runtime is destroyed.
 void detachPlatformServices();
-/// Resets the advert SDK, the purchase service and the application services (detaching them).
+/// Resets the advert SDK, the purchase service, the application services (detaching them) and
+/// the wall clock.
 void resetPlatformServices();
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "platform/ads/AdvertSdk.h"
 #include "platform/application/Application.h"
+#include "platform/calendar/DailyCalendar.h"
+#include "platform/calendar/DailyRewardTile.h"
 #include "platform/car/CarController.h"
 #include "platform/effects/EffectLifetime.h"
 #include "platform/purchasing/Purchasing.h"
@@ -15,6 +17,9 @@ void registerPlatformTypes() {
   registry.add<AdvertSdk>("Ads", &AdvertSdk::registerType);
   registry.add<Purchasing>("Store", &Purchasing::registerType);
   registry.add<Application>("Application", &Application::registerType);
+  registry.addRecord<DailyReward>("DailyReward", &DailyReward::registerType);
+  registry.add<DailyCalendar>("DailyCalendar", &DailyCalendar::registerType);
+  registry.add<DailyRewardTile>("DailyRewardTile", &DailyRewardTile::registerType);
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
   registry.add<EffectLifetime>("EffectLifetime", &EffectLifetime::registerType);

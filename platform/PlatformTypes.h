@@ -4,8 +4,10 @@
 
 namespace platform {
 
-/// Registers `Ads`, `Store`, `Application` (process-wide), `CarController`, `EffectLifetime` and
-/// the shooter module (`ShooterController`, `ShooterHud`, the damage records).
+/// Registers `Ads`, `Store`, `Application` (process-wide), the daily-reward calendar
+/// (`DailyCalendar`, `DailyRewardTile`, the `DailyReward` record), `CarController`,
+/// `EffectLifetime` and the shooter module (`ShooterController`, `ShooterHud`, the damage
+/// records).
 void registerPlatformTypes();
 
 }  // namespace platform

@@ -32,7 +32,6 @@ void registerScenarioServices(ScenarioServices& services) {
                  engine::Random::seed(static_cast<std::uint32_t>(args[0].asInt()));
                  return {};
                });
-  // Still to come: `clock` (the daily calendar's wall clock).
 }
 
 }  // namespace app

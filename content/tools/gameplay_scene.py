@@ -708,7 +708,7 @@ def player_control():
         SpiderTrans=ref("/FormButtons/SpiderTrans"),
         RobotsObjects=[ref(vehicles_root + n) for n in
                        ("RobotCar", "RobotBus", "RobotHelicopter", "RobotSpider")],
-        Modes=[ref("/LevelContent"), ref("/DeathMatch"), ref("/HeliAttack")],
+        Modes=MODE_ROOTS,
         m_leftTime=300.0,
         m_leftTimetwo=180.0,
         # The HUD timer: the story timer writes it in story mode, this clock in the others.
@@ -909,6 +909,10 @@ def helipad(name, pos, parent, pad=10):
     ])
 
 
+# The content of the story, death-match and helicopter-attack modes, in play-mode order.
+MODE_ROOTS = [ref("/LevelContent"), ref("/DeathMatch"), ref("/HeliAttack")]
+
+
 def mode_roots():
     dm_points = [(-40, 0, 40), (40, 0, 40), (40, 0, -40), (-40, 0, 40 - 80)]
     dm = obj("DeathMatch", active=False, children=fix_spawner_refs("/DeathMatch", spawner(
@@ -932,6 +936,12 @@ def mode_roots():
             ]),
         ]))
     return [dm, ha]
+
+
+def choose_gun():
+    """The mode-content switch: the same three mode roots the transformation controller names,
+    activated for the chosen play mode once the controller has started."""
+    return obj("ChooseGun", comps=[comp("ChooseGun", Modes=MODE_ROOTS)])
 
 
 def extras():
@@ -972,6 +982,7 @@ def generated_objects():
     objs += canvases()
     objs += [player_control(), street_cars(), level_content]
     objs += mode_roots()
+    objs += [choose_gun()]
     objs += extras()
     return objs
 

@@ -1,6 +1,7 @@
 #include "platform/purchasing/Purchasing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/Log.h"
@@ -10,6 +11,8 @@ namespace platform {
 
 namespace {
 constexpr const char* kService = "Store";
+/// Largest payout a catalogue entry may grant, far inside int range so sums stay exact.
+constexpr std::int64_t kMaxPayout = 1'000'000'000;
 }  // namespace
 
 const char* describe(PurchaseFailureReason reason) {
@@ -59,8 +62,10 @@ void Purchasing::finishInitialisation(std::uint64_t serial) {
     return;
   }
   std::vector<Product> products;
-  for (const auto& definition : configuration_->products())
+  for (const auto& definition : configuration_->products()) {
     products.emplace_back(definition, offered(definition.id));
+    products.back().payout_ = payout(definition.id);
+  }
   controller_ = std::make_unique<StoreController>(ProductCollection(std::move(products)));
   inFlight_.clear();
   engine::log("Store: initialised");
@@ -125,7 +130,8 @@ void Purchasing::withProduct(const std::string& productId, Fn&& fn) {
       fn(*p);
       return;
     }
-  const Product outside(ProductDefinition{productId, ProductType::Consumable}, false);
+  Product outside(ProductDefinition{productId, ProductType::Consumable}, false);
+  outside.payout_ = payout(productId);
   fn(outside);
 }
 
@@ -155,6 +161,11 @@ bool Purchasing::offered(const std::string& productId) const {
   return std::find(offer.begin(), offer.end(), productId) != offer.end();
 }
 
+int Purchasing::payout(const std::string& productId) const {
+  auto it = settings_.payouts.find(productId);
+  return it == settings_.payouts.end() ? 0 : it->second;
+}
+
 void Purchasing::setCatalogue(std::vector<std::string> products) {
   settings_.products = std::move(products);
   refreshAvailability();
@@ -162,7 +173,10 @@ void Purchasing::setCatalogue(std::vector<std::string> products) {
 
 void Purchasing::refreshAvailability() {
   if (controller_)
-    for (Product& p : controller_->products().products_) p.available_ = offered(p.definition().id);
+    for (Product& p : controller_->products().products_) {
+      p.available_ = offered(p.definition().id);
+      p.payout_ = payout(p.definition().id);
+    }
 }
 
 void Purchasing::setAutoCompleteFrames(std::optional<int> frames) {
@@ -175,6 +189,7 @@ void Purchasing::setAutoCompleteFrames(std::optional<int> frames) {
 
 void Purchasing::configure(const StoreSettings& settings) {
   settings_.products = settings.products;
+  settings_.payouts = settings.payouts;
   refreshAvailability();
   setInitialisationFails(settings.initialisationFails);
   setAutoCompleteFrames(settings.autoCompleteFrames);
@@ -187,7 +202,7 @@ bool Purchasing::loadSettings(const std::filesystem::path& file) {
     return false;
   }
   engine::ContentFile& f = *opened;
-  checkSettingsKeys(f, {"products", "initialisationFails", "autoCompleteFrames"});
+  checkSettingsKeys(f, {"products", "initialisationFails", "autoCompleteFrames", "payouts"});
   StoreSettings read;
   if (f.ok()) {
     for (const auto& [key, value] : f.json().items()) {
@@ -204,6 +219,21 @@ bool Purchasing::loadSettings(const std::filesystem::path& file) {
           else
             f.error(key + "[" + std::to_string(i) + "]",
                     "expected a product identifier, got " + engine::describeJson(value[i]));
+        }
+      } else if (key == "payouts") {
+        if (!value.is_object()) {
+          f.error(key, "expected an object of product identifiers and amounts, got " +
+                           engine::describeJson(value));
+          continue;
+        }
+        for (const auto& [id, amount] : value.items()) {
+          if (!id.empty() && amount.is_number_integer() && amount.get<std::int64_t>() >= 0 &&
+              amount.get<std::int64_t>() <= kMaxPayout)
+            read.payouts[id] = amount.get<int>();
+          else
+            f.error(key + "." + id, "expected a whole amount from 0 to " +
+                                        std::to_string(kMaxPayout) + ", got " +
+                                        engine::describeJson(amount));
         }
       } else if (key == "initialisationFails") {
         if (value.is_boolean())

@@ -21,6 +21,9 @@
 //    outside the configuration is delivered as a product that is not available to purchase.
 //  - Every notification runs on the frame thread, from the delivery queue of the runtime the
 //    service is attached to, never inside the call that caused it.
+//  - Each product carries the payout of its catalogue entry (`payouts` in the settings file:
+//    a whole number from 0 to 1,000,000,000 per product identifier), also a delivered product
+//    outside the configuration.
 //  - The Android public key is configuration and never written to the log.
 
 #include <cstdint>
@@ -48,6 +51,9 @@ struct StoreSettings {
   /// An initiated purchase completes by itself after this many frames (headless demo runs);
   /// empty: it waits for the store's answer.
   std::optional<int> autoCompleteFrames;
+  /// What one purchase of each product grants (the catalogue's payout, in the buyer's unit);
+  /// a product without an entry grants 0.
+  std::map<std::string, int> payouts;
 };
 
 /// The simulated purchase service (process-wide).
@@ -78,6 +84,8 @@ class Purchasing {
   const StoreSettings& settings() const { return settings_; }
   /// The identifiers the store offers from now on.
   void setCatalogue(std::vector<std::string> products);
+  /// What one purchase of `productId` grants (0 when the catalogue names nothing).
+  int payout(const std::string& productId) const;
   /// Whether initialisations fail from now on.
   void setInitialisationFails(bool fails) { settings_.initialisationFails = fails; }
   /// Frames after which an initiated purchase completes by itself (empty: never).

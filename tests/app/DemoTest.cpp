@@ -90,6 +90,8 @@ const std::string kContent = "--content " ROBOTS_SOURCE_DIR "/content";
 const std::vector<std::string> kStory = {
     "demo: boot",
     "demo: main menu",
+    "demo: play pressed",
+    "demo: robot chosen",
     "demo: story mode chosen",
     "demo: level 1 chosen",
     "demo: level 1 started",

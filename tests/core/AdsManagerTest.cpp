@@ -12,6 +12,7 @@
 
 #include "core/AdsManager.h"
 #include "core/CoreTypes.h"
+#include "core/GameConfiguration.h"
 #include "core/Interstitial.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -174,7 +175,7 @@ TEST_F(AdsManagerTest, WithoutFillAnInterstitialRequestLoadsAgainAndShowsNothing
 
 // ---------------------------------------------------------------- rewarded videos
 
-TEST_F(AdsManagerTest, RewardRunsTheLatestPendingActionEveryTimeItIsGranted) {
+TEST_F(AdsManagerTest, RewardRunsTheLatestPendingActionOnceAndClearsIt) {
   AdsManager& ads = addService();
   Heard heard;
   frames(2);
@@ -188,10 +189,23 @@ TEST_F(AdsManagerTest, RewardRunsTheLatestPendingActionEveryTimeItIsGranted) {
   ASSERT_TRUE(sdk.completeRewarded());
   frames(1);
   EXPECT_EQ(heard, (Heard{"b"}));
+  EXPECT_FALSE(ads.success);
 
+  // A repeated notice finds nothing pending: the reward is not paid twice.
   sdk.grantReward();
   frames(1);
-  EXPECT_EQ(heard, (Heard{"b", "b"}));
+  EXPECT_EQ(heard, (Heard{"b"}));
+
+  // An action that asks for the next video while it runs keeps that request pending.
+  ads.ShowRewardedVideo([&] {
+    heard.push_back("c");
+    ads.ShowRewardedVideo([&] { heard.push_back("d"); });
+  });
+  sdk.grantReward();
+  frames(1);
+  sdk.grantReward();
+  frames(1);
+  EXPECT_EQ(heard, (Heard{"b", "c", "d"}));
 }
 
 TEST_F(AdsManagerTest, UnavailableRewardedVideoRunsNoReward) {
@@ -253,6 +267,51 @@ INSTANTIATE_TEST_SUITE_P(
                     PurchaseCase{"Unrequested", std::nullopt, "gem_pack", false},
                     PurchaseCase{"OutsideTheConfiguration", "gem_pack", "coins", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsManagerTest, ARequestedPurchaseRunsItsActionOnceAndEveryOtherIsCreditedFromItsPayout) {
+  platform::StoreSettings settings;
+  settings.payouts = {{"gem_pack", 700}};
+  store.configure(settings);
+  AdsManager& ads = addService();
+  frames(2);
+  auto cash = [] {
+    return GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey);
+  };
+
+  // Left from an earlier run: nothing requested, credited with its payout.
+  store.completePurchase("gem_pack");
+  frames(2);
+  EXPECT_EQ(cash(), 700);
+
+  int runs = 0;
+  ads.PurchaseProduct("gem_pack", [&] { ++runs; });
+  store.completePurchase("gem_pack");
+  frames(2);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(cash(), 700) << "the requested purchase is its action's to credit";
+  EXPECT_FALSE(ads.purchaseCallBack);
+
+  // Delivered once more: a purchase of its own, credited once, the action not run again.
+  store.completePurchase("gem_pack");
+  frames(2);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(cash(), 1400);
+
+  // A product without a payout credits nothing and says so.
+  store.completePurchase("GEM_PACK");
+  frames(2);
+  EXPECT_EQ(cash(), 1400);
+  EXPECT_TRUE(engine::Log::get().contains("GEM_PACK has no amount"));
+  EXPECT_EQ(store.confirmed(), 4);
+}
+
+TEST_F(AdsManagerTest, CreditingHoldsTheBalanceInsideIntRange) {
+  addService();
+  frames(1);
+  GameConfiguration::SetIntegerPrefsValue(GameConfiguration::gameCashKey, 2'147'000'000);
+  AdsManager::creditCash(1'000'000'000);
+  EXPECT_EQ(GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameCashKey), 2'147'483'647);
+}
 
 struct RefusedCase {
   const char* name;

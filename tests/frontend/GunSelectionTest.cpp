@@ -16,6 +16,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
 #include "engine/ui/Button.h"
+#include "frontend/CanvasMenu.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/GunSelection.h"
 
@@ -115,6 +116,34 @@ TEST_F(GunSelectionTest, ScriptsChooseAndReadThroughTheRegistry) {
   EXPECT_EQ(GunSelection::getGunIndex(), 1);
   load("GamePlayRobots");
   EXPECT_EQ(GunSelection::getGunIndex(), 1);
+}
+
+TEST_F(GunSelectionTest, StoryOpensTheMenusStoryScreenAndBackReturnsToThePlayScreen) {
+  load("MainMenu");
+  GunSelection& panel = showModePanel();
+  // Without a menu the panel still hides itself and says once what it skipped.
+  panel.Back();
+  panel.gameObject().setActive(true);
+  panel.Back();
+  EXPECT_FALSE(panel.gameObject().activeSelf());
+  EXPECT_EQ(engine::Log::get().count("GunSelection: no CanvasMenu"), 1u);
+
+  auto& menu = rt.createObject("Canvas").addComponent<CanvasMenu>();
+  engine::GameObject& story = rt.createObject("storymode");
+  engine::GameObject& playScreen = rt.createObject("dailLevelSelection");
+  story.setActive(false);
+  playScreen.setActive(false);
+  menu.storymode = &story;
+  menu.dailLevelSelection = &playScreen;
+
+  panel.gameObject().setActive(true);
+  panel.SelectMode(1);
+  EXPECT_FALSE(panel.gameObject().activeSelf());
+  EXPECT_TRUE(story.activeSelf());
+  panel.gameObject().setActive(true);
+  panel.Back();
+  EXPECT_FALSE(panel.gameObject().activeSelf());
+  EXPECT_TRUE(playScreen.activeSelf());
 }
 
 /// What choosing one mode does in the menu.

@@ -13,8 +13,11 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "frontend/CanvasMenu.h"
 #include "frontend/LevelSelection.h"
 #include "platform/application/Application.h"
 
@@ -127,6 +130,25 @@ TEST_F(LevelSelectionTest, OkEnablesPlayWhichLeavesForLoadingHalfASecondLater) {
   EXPECT_NE(rt.activeScene().name(), "Loading");
   for (int i = 0; i < 10; ++i) rt.runFrame(kFrame);
   EXPECT_EQ(rt.activeScene().name(), "Loading");
+}
+
+TEST_F(LevelSelectionTest, ChoosingALevelPlaysTheMenuClick) {
+  LevelSelection& s = build(3);
+  rt.runFrame(kFrame);
+  s.PressLevel(2);
+  EXPECT_TRUE(
+      engine::Log::get().contains("LevelSelection: no CanvasMenu; the click is not played"));
+
+  engine::AudioClip click("Click", 0.2f);
+  engine::GameObject& canvas = rt.createObject("Canvas");
+  auto& source = canvas.addComponent<engine::AudioSource>();
+  auto& menu = canvas.addComponent<CanvasMenu>();
+  menu.buttonSound = &click;
+  rt.runFrame(kFrame);  // the menu takes its own audio source
+  s.PressLevel(3);
+  s.PressLevel(40);  // no objective, still a click
+  EXPECT_EQ(source.requests(), 2u);
+  EXPECT_EQ(Preferences::Instance().getLevel(), 40);
 }
 
 }  // namespace
