@@ -1,5 +1,7 @@
 #pragma once
-// A member that copies leave behind, so the class holding it can default its copy constructor.
+// Members that copies leave behind, so the class holding them can default its copy constructor.
+
+#include <utility>
 
 namespace engine {
 
@@ -18,6 +20,22 @@ class NotCopied {
 
  private:
   T value_{};
+};
+
+/// A `T` used as the `T` itself (its members are the holder's own) that a copy starts afresh:
+/// for a public list or handle that a clone must not share, such as listeners subscribed at run
+/// time. Copy-assignment is left out; assigning a `T` replaces the value.
+template <class T>
+class FreshOnCopy : public T {
+ public:
+  FreshOnCopy() = default;
+  // A copy starts from `T{}` by design, not from the other's value.
+  FreshOnCopy(const FreshOnCopy& /*other*/) : T() {}  // NOLINT(bugprone-copy-constructor-init)
+  FreshOnCopy& operator=(const FreshOnCopy&) = delete;
+  FreshOnCopy& operator=(T value) {
+    T::operator=(std::move(value));
+    return *this;
+  }
 };
 
 }  // namespace engine

@@ -112,21 +112,21 @@ void SceneLoader::loadPending() {
 void SceneLoader::advanceBackgroundLoad() {
   if (!backgroundLoad_) return;
   auto load = backgroundLoad_;
-  std::size_t target = load->built_;
-  switch (loadMode_) {
-    case BackgroundLoadMode::Normal:
-      target = load->built_ + 1;
-      break;
-    case BackgroundLoadMode::Instant:
-      target = load->total_;
-      break;
-    case BackgroundLoadMode::Step:
-      load->stepProgress_ += loadStep_;
-      target = static_cast<std::size_t>(
-          std::ceil(std::min(1.0, load->stepProgress_) * static_cast<double>(load->total_)));
-      break;
-  }
-  target = std::min(target, load->total_);
+  // How many units are built by the end of this frame.
+  auto wanted = [&]() -> std::size_t {
+    switch (loadMode_) {
+      case BackgroundLoadMode::Normal:
+        return load->built_ + 1;
+      case BackgroundLoadMode::Instant:
+        return load->total_;
+      case BackgroundLoadMode::Step:
+        load->stepProgress_ += loadStep_;
+        return static_cast<std::size_t>(
+            std::ceil(std::min(1.0, load->stepProgress_) * static_cast<double>(load->total_)));
+    }
+    return load->built_;
+  };
+  const std::size_t target = std::min(wanted(), load->total_);
   while (load->built_ < target) load->source_->buildUnit(load->built_++, *load->staging_);
   if (load->built_ == load->total_ && load->allowActivation_) {
     backgroundLoad_.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/reflect/Value.h"
@@ -17,12 +18,7 @@ namespace game {
 class Checkpoint : public engine::Behaviour {
  public:
   /// Listeners that a copy does not take: it starts with none and subscribes its own.
-  class Listeners : public std::vector<engine::Action> {
-   public:
-    Listeners() = default;
-    Listeners(const Listeners& /*other*/) : std::vector<engine::Action>() {}
-    Listeners& operator=(const Listeners&) = delete;
-  };
+  using Listeners = engine::FreshOnCopy<std::vector<engine::Action>>;
   /// Registers the event `CheckpointActivated`.
   static void registerType(engine::TypeBuilder<Checkpoint>& t);
 

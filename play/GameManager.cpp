@@ -222,11 +222,11 @@ void GameManager::coverWithWaitPanel() {
 
 // ---------------------------------------------------------------- sounds, links, delayed calls
 
-void GameManager::HornPlay(engine::Handle<engine::GameObject> /*button*/) {
+void GameManager::HornPlay(const engine::Handle<engine::GameObject>& /*button*/) {
   playOnce(&GameManager::horn);
 }
 
-void GameManager::SirenPlay(engine::Handle<engine::GameObject> /*button*/) {
+void GameManager::SirenPlay(const engine::Handle<engine::GameObject>& /*button*/) {
   playOnce(&GameManager::siren);
 }
 

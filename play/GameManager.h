@@ -117,9 +117,9 @@ class GameManager : public engine::Behaviour {
   /// Loads "MainMenu".
   void BtnMainMenu();
   /// Plays `horn` once; the button is ignored.
-  void HornPlay(engine::Handle<engine::GameObject> button);
+  void HornPlay(const engine::Handle<engine::GameObject>& button);
   /// Plays `siren` once; the button is ignored.
-  void SirenPlay(engine::Handle<engine::GameObject> button);
+  void SirenPlay(const engine::Handle<engine::GameObject>& button);
   /// Does nothing.
   void BtnMoreGames();
   /// Does nothing.

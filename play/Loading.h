@@ -11,6 +11,7 @@
 
 #include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/Object.h"
 #include "engine/Runtime.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -37,16 +38,7 @@ class Loading : public engine::Behaviour {
   Loading(const Loading& other) = default;
 
   /// A background load that a copy of the bridge does not share: a copy starts without one.
-  class RunningLoad : public std::shared_ptr<engine::SceneLoad> {
-   public:
-    RunningLoad() = default;
-    RunningLoad(const RunningLoad& /*other*/) : std::shared_ptr<engine::SceneLoad>() {}
-    RunningLoad& operator=(const RunningLoad&) = delete;
-    RunningLoad& operator=(std::shared_ptr<engine::SceneLoad> load) {
-      std::shared_ptr<engine::SceneLoad>::operator=(std::move(load));
-      return *this;
-    }
-  };
+  using RunningLoad = engine::FreshOnCopy<std::shared_ptr<engine::SceneLoad>>;
 
   /// The scene loaded in the background.
   std::string sceneToLoad = "GamePlay";

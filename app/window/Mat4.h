@@ -24,7 +24,9 @@ struct Mat4 {
   static Mat4 perspective(float fovY, float aspect, float near, float far);
 
   /// Element at row `r`, column `c`.
-  float at(int r, int c) const { return m[static_cast<std::size_t>(c * 4 + r)]; }
+  float at(int r, int c) const {
+    return m[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r)];
+  }
   /// Matrix product.
   Mat4 operator*(const Mat4& o) const;
   /// Transforms a point (w = 1, no perspective divide).

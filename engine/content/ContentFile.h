@@ -42,7 +42,8 @@ class ContentFile {
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  ContentFile() = default;
+  // The JSON value's default constructor is not marked noexcept; nothing here throws.
+  ContentFile() = default;  // NOLINT(bugprone-exception-escape)
   std::string label_;
   ContentJson json_;
   bool parsed_ = false;

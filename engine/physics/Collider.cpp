@@ -70,7 +70,7 @@ void Collider::shapeChanged() {
   if (link_->world) link_->world->colliderChanged(*this, true);
 }
 
-Collider& Collider::makeStandIn(Runtime& runtime, std::string tag) {
+Collider& Collider::makeStandIn(Runtime& runtime, const std::string& tag) {
   GameObject& holder = standInHolder(runtime);
   for (auto& child : holder.children())
     if (child->name() == tag && child->tag() == tag)

@@ -58,7 +58,7 @@ class Collider : public Behaviour {
   /// A collider on a hidden, inactive object of the persistent scene whose tag (and name) is
   /// `tag`: the scenario driver hands it to `PhysicsDispatch` as the other side of a
   /// notification. One per tag and runtime; later calls return the same collider.
-  static Collider& makeStandIn(Runtime& runtime, std::string tag);
+  static Collider& makeStandIn(Runtime& runtime, const std::string& tag);
   /// True for a collider that stands in the scene: live (enabled, its object active in the
   /// hierarchy) or a scripted stand-in. False for one that was hidden, disabled or destroyed, so
   /// an exit it reports means it went away, not that it moved out.

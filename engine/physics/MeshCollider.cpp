@@ -63,6 +63,7 @@ void MeshCollider::setPlane(Vec2 size) {
 void MeshCollider::setBox(Vec3 size) {
   Vec3 h = size * 0.5f;
   std::vector<Vec3> v;
+  v.reserve(8);
   for (int i = 0; i < 8; ++i)
     v.push_back(Vec3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
   setMesh(std::move(v), {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,

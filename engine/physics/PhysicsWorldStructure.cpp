@@ -134,9 +134,7 @@ void PhysicsWorld::Impl::placeCollider(int slot) {
   }
   Place place = Place::None;
   if (want) {
-    if (col.isTrigger()) {
-      place = Place::Own;
-    } else if (body < 0) {
+    if (col.isTrigger() || body < 0) {
       place = Place::Own;
     } else if (col.shapeKind() == ColliderShape::Mesh) {
       if (!c.warned) {

@@ -103,11 +103,11 @@ void ShooterController::onDisable() {
   standUp();
 }
 
-void ShooterController::ApplyDamage(DamagePack pack) {
+void ShooterController::ApplyDamage(const DamagePack& pack) {
   hurt(pack.Damage);
 }
 
-void ShooterController::TakeDamage(ShooterDamage damage) {
+void ShooterController::TakeDamage(const ShooterDamage& damage) {
   hurt(damage.damageValue);
 }
 

@@ -93,9 +93,9 @@ class ShooterController : public engine::Behaviour {
   /// Marks the character dead and tells its display; a second call does nothing.
   void die();
   /// A weapon hit: takes `pack.Damage` off health; dies at 0 or less.
-  void ApplyDamage(DamagePack pack);
+  void ApplyDamage(const DamagePack& pack);
   /// A shooter hit: takes `damage.damageValue` off health; dies at 0 or less.
-  void TakeDamage(ShooterDamage damage);
+  void TakeDamage(const ShooterDamage& damage);
   /// Starts sprinting (the SPRINT button's press).
   void StartSprint();
   /// Stops sprinting (the SPRINT button's release).

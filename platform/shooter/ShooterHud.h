@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/NotCopied.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace platform {
@@ -16,12 +17,7 @@ namespace platform {
 class ShooterHud : public engine::Behaviour {
  public:
   /// Listeners that a copy does not take: it starts with none and subscribes its own.
-  class Listeners : public std::vector<engine::Action> {
-   public:
-    Listeners() = default;
-    Listeners(const Listeners& /*other*/) : std::vector<engine::Action>() {}
-    Listeners& operator=(const Listeners&) = delete;
-  };
+  using Listeners = engine::FreshOnCopy<std::vector<engine::Action>>;
   /// Listeners run, in order, when the character dies.
   Listeners onDead;
 

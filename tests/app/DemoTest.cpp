@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "--demo",
                         0,
                         {"demo: story mode, level 1",
+                         // One line of the demo, split to fit.
+                         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                          "demo: the transformation is not available (no transformation "
                          "controller in this scene)",
                          "demo: the fight is not available (no enemy in this level)",

@@ -3,6 +3,7 @@
 // and always confirmed, requests the store cannot serve, and the delayed scene load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,7 +62,8 @@ class AdsManagerTest : public testing::Test {
     for (int i = 0; i < count; ++i) rt.runFrame(kFrame);
   }
   void seconds(float total) {
-    for (float t = 0; t < total; t += 0.1f) rt.runFrame(0.1f);
+    const int steps = static_cast<int>(std::ceil(total / 0.1f - 1e-4f));
+    for (int i = 0; i < steps; ++i) rt.runFrame(0.1f);
   }
 
   platform::AdvertSdk& sdk = platform::AdvertSdk::agent();

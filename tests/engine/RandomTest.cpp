@@ -8,6 +8,7 @@ namespace {
 
 std::vector<int> draws(int n) {
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back(engine::Random::range(0, 1000));
   return out;
 }

@@ -33,9 +33,10 @@ class Marker : public Behaviour {
 };
 
 /// A scene of `units` top-level objects named "<prefix>0".., each with a Marker.
-SceneCatalogue::Factory sceneOf(std::string prefix, int units) {
+SceneCatalogue::Factory sceneOf(const std::string& prefix, int units) {
   return [prefix, units] {
     std::vector<std::function<void(Scene&)>> fns;
+    fns.reserve(static_cast<std::size_t>(units));
     for (int i = 0; i < units; ++i)
       fns.push_back([prefix, i](Scene& s) {
         auto& root = s.createObject(prefix + std::to_string(i));

@@ -27,7 +27,7 @@ class LoadingTest : public GameTest {
   }
 
   /// "Loading" with a bar at 0 that loads `target`; "GamePlayRobots" of `units` objects.
-  void makeScenes(std::string target, std::size_t units) {
+  void makeScenes(const std::string& target, std::size_t units) {
     rt.catalogue().add("Loading", [target] {
       return std::make_unique<engine::FunctionSceneSource>(
           std::vector<std::function<void(engine::Scene&)>>{[target](engine::Scene& s) {

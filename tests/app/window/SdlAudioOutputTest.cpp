@@ -190,8 +190,10 @@ TEST(SdlAudioOutputTest, TheGamesClipsSoundAsTheirKind) {
         EXPECT_LE(peak(s), 0.35f) << "music stays under the effects";
         EXPECT_LT(std::fabs(s.front()), 0.01f);
         EXPECT_LT(std::fabs(s.back()), 0.01f) << "the loop joins at silence";
-        for (double q = 0; q < 1; q += 0.25)
+        for (int quarter = 0; quarter < 4; ++quarter) {
+          const double q = 0.25 * quarter;
           EXPECT_GT(rms(s, q, q + 0.25), 0.03f) << "plays all through, quarter " << q;
+        }
         break;
     }
   }

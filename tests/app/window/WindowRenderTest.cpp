@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -66,7 +67,7 @@ class Picture {
 
 bool near(Rgb c, engine::Vec3 want, int tolerance = 6) {
   auto close = [&](int got, float v) {
-    return std::abs(got - static_cast<int>(v * 255 + 0.5f)) <= tolerance;
+    return std::abs(got - static_cast<int>(std::lround(v * 255))) <= tolerance;
   };
   return close(c.r, want.x) && close(c.g, want.y) && close(c.b, want.z);
 }

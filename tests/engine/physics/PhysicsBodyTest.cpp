@@ -306,8 +306,9 @@ TEST_F(PhysicsBody, TheSameInputsGiveTheSameMotion) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 12; ++i) {
       auto& o = rt.createObject("Crate");
-      o.transform().setPosition({0.3f * static_cast<float>(i % 3), 1.5f + 1.1f * i, 0.2f * i});
-      o.transform().setRotation(Quat::euler(7.0f * i, 11.0f * i, 0));
+      const auto f = static_cast<float>(i);
+      o.transform().setPosition({0.3f * static_cast<float>(i % 3), 1.5f + 1.1f * f, 0.2f * f});
+      o.transform().setRotation(Quat::euler(7.0f * f, 11.0f * f, 0));
       bodies.push_back(&o.addComponent<Rigidbody>());
       o.addComponent<BoxCollider>();
     }

@@ -2,6 +2,8 @@
 // kind, static fields, records, events, messages and reference remapping in clones.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/Runtime.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -47,8 +49,8 @@ class Target : public Behaviour {
   void Scale(float f) { speed *= f; }
   void Say(const std::string& s) { calls.push_back(s); }
   void Toggle(bool b) { flag = b; }
-  void Point(Handle<GameObject> o) { panel = o; }
-  void ApplyDamage(Hit h) { lastHit = h; }
+  void Point(Handle<GameObject> o) { panel = std::move(o); }
+  void ApplyDamage(Hit h) { lastHit = std::move(h); }
   void Later(Action a) { callback = std::move(a); }
   int Sum(int a, int b, int c) const { return a + b + c; }
   static int Twice(int v) { return v * 2; }
@@ -109,7 +111,7 @@ struct Registered : testing::Test {
     reg.add<Derived>("Derived", &Derived::registerType);
     reg.install(rt);
   }
-  Status set(Component& c, const char* field, Value v) {
+  Status set(Component& c, const char* field, const Value& v) {
     return reg.typeOf(c)->field(field)->set(&c, v);
   }
   Value get(Component& c, const char* field) { return reg.typeOf(c)->field(field)->get(&c); }

@@ -67,7 +67,7 @@ class AdvertSdkTest : public testing::Test {
   }
 
   template <class... Args>
-  void listen(Notification<Args...>& n, std::string name) {
+  void listen(Notification<Args...>& n, const std::string& name) {
     n.subscribe([this, name](const Args&...) { heard.push_back(name); });
   }
   void frames(int count = 1) {

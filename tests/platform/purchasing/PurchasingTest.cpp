@@ -75,7 +75,7 @@ class PurchasingTest : public testing::Test {
   void frames(int count = 1) {
     for (int i = 0; i < count; ++i) rt.runFrame(kStep);
   }
-  static PurchaseConfiguration configuration(std::vector<std::string> ids) {
+  static PurchaseConfiguration configuration(const std::vector<std::string>& ids) {
     auto c = PurchaseConfiguration::create(StoreModule::Standard);
     for (auto& id : ids) c.addProduct(id, ProductType::Consumable);
     return c;
