@@ -18,7 +18,7 @@ void CanvasMenu::onCreate() {
 
 void CanvasMenu::onFirstFrame() {
   // Templates are kept inactive in the scene; the copy is the garage the player sees.
-  if (engine::GameObject* templ = steps_.get(garage, "garage"))
+  if (engine::GameObject* templ = steps_.get(*this, &CanvasMenu::garage))
     if (engine::GameObject* copy =
             runtime().instantiate(*templ, kGaragePosition, engine::Quat::identity()))
       copy->setActive(true);
@@ -31,7 +31,7 @@ void CanvasMenu::onFirstFrame() {
   if (!audioSource)
     steps_.logOnce("audioSource", "no AudioSource on the menu's object; clicks are silent");
   runtime().setTimeScale(1);
-  steps_.setActive(dailMainMenu, true, "dailMainMenu");
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, true);
   OnBuyYesBtn();
 }
 
@@ -69,22 +69,22 @@ void CanvasMenu::SoundOff() {
 
 // ---------------------------------------------------------------- screens
 
-void CanvasMenu::BtnPlay(engine::Handle<engine::GameObject> /*ambulanceAnim*/) {
+void CanvasMenu::BtnPlay(const engine::Handle<engine::GameObject>& /*ambulanceAnim*/) {
   click();
-  steps_.setActive(dailMainMenu, false, "dailMainMenu");
-  steps_.setActive(dailLevelSelection, true, "dailLevelSelection");
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, false);
+  steps_.setActive(*this, &CanvasMenu::dailLevelSelection, true);
 }
 
-void CanvasMenu::BtnExit(engine::Handle<engine::GameObject> /*ambulanceAnim*/) {
+void CanvasMenu::BtnExit(const engine::Handle<engine::GameObject>& /*ambulanceAnim*/) {
   click();
-  steps_.setActive(dailMainMenu, false, "dailMainMenu");
-  steps_.setActive(dailExit, true, "dailExit");
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, false);
+  steps_.setActive(*this, &CanvasMenu::dailExit, true);
 }
 
 void CanvasMenu::BtnMainMenu() {
   click();
-  steps_.setActive(dailMainMenu, true, "dailMainMenu");
-  steps_.setActive(dailLevelSelection, false, "dailLevelSelection");
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, true);
+  steps_.setActive(*this, &CanvasMenu::dailLevelSelection, false);
 }
 
 void CanvasMenu::BtnExitYes() {
@@ -94,12 +94,12 @@ void CanvasMenu::BtnExitYes() {
 
 void CanvasMenu::BtnExitNo() {
   click();
-  steps_.setActive(dailMainMenu, true, "dailMainMenu");
-  steps_.setActive(dailExit, false, "dailExit");
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, true);
+  steps_.setActive(*this, &CanvasMenu::dailExit, false);
 }
 
 void CanvasMenu::BonusPanel() {
-  steps_.setActive(bonus, true, "bonus");
+  steps_.setActive(*this, &CanvasMenu::bonus, true);
 }
 
 // ---------------------------------------------------------------- prompts

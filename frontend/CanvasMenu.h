@@ -90,9 +90,9 @@ class CanvasMenu : public engine::Behaviour {
 
   // --- menu buttons ---
   /// Click; main menu off, `dailLevelSelection` on. The argument is ignored.
-  void BtnPlay(engine::Handle<engine::GameObject> ambulanceAnim);
+  void BtnPlay(const engine::Handle<engine::GameObject>& ambulanceAnim);
   /// Click; main menu off, the quit confirmation on. The argument is ignored.
-  void BtnExit(engine::Handle<engine::GameObject> ambulanceAnim);
+  void BtnExit(const engine::Handle<engine::GameObject>& ambulanceAnim);
   /// Click; main menu on, `dailLevelSelection` off (nothing else changes).
   void BtnMainMenu();
   /// Click; quits the application.

@@ -58,22 +58,22 @@ int CanvasMenu::packCounter(int pack) const {
 
 void CanvasMenu::CoinsStorePanel() {
   for (int pack = 0; pack < kPacks; ++pack) showCounter(pack);
-  steps_.setActive(storepanel, true, "storepanel");
+  steps_.setActive(*this, &CanvasMenu::storepanel, true);
 }
 
 void CanvasMenu::ExitStore() {
-  steps_.setActive(storepanel, false, "storepanel");
-  steps_.setActive(characterselection, false, "characterselection");
-  steps_.setActive(dailMainMenu, true, "dailMainMenu");
+  steps_.setActive(*this, &CanvasMenu::storepanel, false);
+  steps_.setActive(*this, &CanvasMenu::characterselection, false);
+  steps_.setActive(*this, &CanvasMenu::dailMainMenu, true);
 }
 
 void CanvasMenu::StoreCoins(int sku) {
   SkuGlobal = sku;
-  steps_.setActive(STOREPOPUP, true, "STOREPOPUP");
+  steps_.setActive(*this, &CanvasMenu::STOREPOPUP, true);
 }
 
 void CanvasMenu::ExitstorePopup() {
-  steps_.setActive(STOREPOPUP, false, "STOREPOPUP");
+  steps_.setActive(*this, &CanvasMenu::STOREPOPUP, false);
 }
 
 void CanvasMenu::OnBuyYesBtn() {
@@ -265,7 +265,7 @@ void CanvasMenu::OnBuyCashPackSuccess(const std::string& sku, int amount) {
     AdsManager::creditCash(amount);
     updateDialogCash();
     if (CanvasMenu* menu = self.get())
-      menu->steps_.setActive(menu->STOREPOPUP, false, "STOREPOPUP");
+      menu->steps_.setActive(*menu, &CanvasMenu::STOREPOPUP, false);
   });
 }
 

@@ -12,7 +12,7 @@ void ChooseGun::onFirstFrame() {
     case PlayMode::Story:
       activateMode(0);
       if (SiitingCar* controller = SiitingCar::instance.get())
-        steps_.setActive(controller->drvcam, false, "SiitingCar.drvcam");
+        steps_.setActive(*controller, &SiitingCar::drvcam, false);
       else
         steps_.logOnce(":SiitingCar", "no SiitingCar; the car camera stays as it is");
       break;

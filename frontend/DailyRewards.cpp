@@ -78,7 +78,7 @@ void DailyRewards::onDayNotAvailable(int day) {
                    "no CanvasMenu; the notice for day " + std::to_string(day) + " is not shown");
     return;
   }
-  steps_.setActive(menu->popup, true, "CanvasMenu.popup");
+  steps_.setActive(*menu, &CanvasMenu::popup, true);
 }
 
 void DailyRewards::registerType(engine::TypeBuilder<DailyRewards>& t) {

@@ -3,8 +3,8 @@
 namespace game {
 
 void PlayerSelection::PressPlayer(int /*levelNo*/) {
-  steps_.setActive(dailPlayerSelection, false, "dailPlayerSelection");
-  steps_.setActive(loading, true, "loading");
+  steps_.setActive(*this, &PlayerSelection::dailPlayerSelection, false);
+  steps_.setActive(*this, &PlayerSelection::loading, true);
 }
 
 void PlayerSelection::registerType(engine::TypeBuilder<PlayerSelection>& t) {

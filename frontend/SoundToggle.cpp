@@ -7,8 +7,8 @@ namespace game {
 void SoundToggle::onFirstFrame() {
   const bool soundOn =
       GameConfiguration::GetIntegerPrefsValue(GameConfiguration::gameMusicKey) == 0;
-  steps_.setActive(soundOnButton, !soundOn, "soundOnButton");
-  steps_.setActive(soundOffButton, soundOn, "soundOffButton");
+  steps_.setActive(*this, &SoundToggle::soundOnButton, !soundOn);
+  steps_.setActive(*this, &SoundToggle::soundOffButton, soundOn);
 }
 
 void SoundToggle::registerType(engine::TypeBuilder<SoundToggle>& t) {

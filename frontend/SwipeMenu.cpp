@@ -22,7 +22,7 @@ void SwipeMenu::onFrame() {
     steps_.logOnce(":items", "fewer than two items; the list neither snaps nor scales");
     return;
   }
-  engine::GameObject* barObject = steps_.get(ScrollBar, "ScrollBar");
+  engine::GameObject* barObject = steps_.get(*this, &SwipeMenu::ScrollBar);
   engine::Scrollbar* bar = barObject ? barObject->getComponent<engine::Scrollbar>() : nullptr;
   if (!bar) {
     if (barObject) steps_.logOnce("ScrollBar:Scrollbar", "'ScrollBar' has no Scrollbar");

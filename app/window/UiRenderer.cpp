@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace app {
 namespace {
 
 ImU32 colour(engine::Vec3 c, float alpha) {
-  auto byte = [](float v) { return static_cast<ImU32>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto byte = [](float v) {
+    return static_cast<ImU32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
   return byte(c.x) | byte(c.y) << 8 | byte(c.z) << 16 | byte(alpha) << 24;
 }
 

@@ -174,8 +174,9 @@ void ContentLibrary::loadFiles(const ContentFiles& files, const std::string& roo
   std::vector<std::unique_ptr<ContentFile>> assetFiles;
   for (const auto& [path, text] : files)
     if (!nameIn(path, "assets").empty())
-      assetFiles.push_back(std::make_unique<ContentFile>(root + "/" + path, text));
+      assetFiles.push_back(std::make_unique<ContentFile>(fmt::format("{}/{}", root, path), text));
   std::vector<ContentFile*> assetPointers;
+  assetPointers.reserve(assetFiles.size());
   for (auto& f : assetFiles) assetPointers.push_back(f.get());
   ContentAssetLoader::load(assetPointers, *assets_);
   for (auto& f : assetFiles) report(*f);
@@ -184,7 +185,7 @@ void ContentLibrary::loadFiles(const ContentFiles& files, const std::string& roo
     std::string name = nameIn(path, "prefabs");
     if (name.empty()) continue;
     auto prefab = std::make_unique<Prefab>();
-    prefab->file = std::make_unique<ContentFile>(root + "/" + path, text);
+    prefab->file = std::make_unique<ContentFile>(fmt::format("{}/{}", root, path), text);
     prefabs_.emplace(std::move(name), std::move(prefab));
   }
   for (auto& [name, prefab] : prefabs_) {
@@ -203,7 +204,7 @@ void ContentLibrary::loadFiles(const ContentFiles& files, const std::string& roo
     if (text == files.end()) {
       errors_.push_back(fmt::format("{}/{}: missing (scenes.json lists '{}')", root, key, name));
     } else {
-      ContentFile file(root + "/" + key, text->second);
+      ContentFile file(fmt::format("{}/{}", root, key), text->second);
       plan = ContentLoader::checkScene(file, links);
       report(file);
     }

@@ -26,7 +26,7 @@ std::int64_t WallClock::now() const {
   std::tm local{};
   if (!localtime_r(&real, &local)) return static_cast<std::int64_t>(real);
   return daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * kDay +
-         local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+         std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + local.tm_sec;
 }
 
 std::int64_t WallClock::today() const {
@@ -59,7 +59,7 @@ std::optional<std::int64_t> WallClock::parse(std::string_view s) {
   const std::int64_t nextMonth =
       month == 12 ? daysFromCivil(year + 1, 1, 1) : daysFromCivil(year, month + 1, 1);
   if (days >= nextMonth) return std::nullopt;
-  return days * kDay + hour * 3600 + minute * 60 + second;
+  return days * kDay + std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
 }
 
 }  // namespace platform

@@ -293,7 +293,7 @@ struct BadCase {
 TEST_F(ContentLoaderTest, BadFilesAreRefusedWholeWithWhereAndWhy) {
   const std::string scene = "scenes/Bad.json";
   auto withScene = [&](std::string text) { return ContentFiles{{scene, std::move(text)}}; };
-  auto probe = [&](std::string fields) {
+  auto probe = [&](const std::string& fields) {
     return withScene(R"({"objects": [{"name": "A", "components": [{"type": "ContentProbe",
         "fields": )" +
                      fields + "}]}, {\"name\": \"Other\"}]}");
