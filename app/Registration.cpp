@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/scenario/Probe.h"
+#include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/EngineTypes.h"
@@ -24,6 +25,7 @@ void registerAllTypes() {
   // The game's subsystems, each after those it builds on.
   game::registerCoreTypes();
   game::registerTransformTypes();
+  game::registerCombatTypes();
   game::registerPlayTypes();
   game::registerFrontendTypes();
   engine::TypeRegistry::get().add<Probe>("Probe", &Probe::registerType);

@@ -6,6 +6,7 @@
 #include "platform/calendar/DailyCalendar.h"
 #include "platform/calendar/DailyRewardTile.h"
 #include "platform/car/CarController.h"
+#include "platform/destructibles/DestructibleTypes.h"
 #include "platform/effects/EffectLifetime.h"
 #include "platform/purchasing/Purchasing.h"
 #include "platform/shooter/ShooterTypes.h"
@@ -23,6 +24,7 @@ void registerPlatformTypes() {
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
   registry.add<EffectLifetime>("EffectLifetime", &EffectLifetime::registerType);
+  registerDestructibleTypes();
 }
 
 }  // namespace platform

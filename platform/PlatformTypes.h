@@ -6,8 +6,8 @@ namespace platform {
 
 /// Registers `Ads`, `Store`, `Application` (process-wide), the daily-reward calendar
 /// (`DailyCalendar`, `DailyRewardTile`, the `DailyReward` record), `CarController`,
-/// `EffectLifetime` and the shooter module (`ShooterController`, `ShooterHud`, the damage
-/// records).
+/// `EffectLifetime`, the shooter module (`ShooterController`, `ShooterHud`, `ShooterManager`, the
+/// damage records) and the destructible damage system (`Destructible`, `HitEffects`).
 void registerPlatformTypes();
 
 }  // namespace platform

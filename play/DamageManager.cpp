@@ -30,6 +30,11 @@ void DamageManager::ApplyDamage(platform::DamagePack pack) {
   Dead();
 }
 
+DamageManager* DamageManager::touchedEnemy(const engine::GameObject& touched) {
+  if (auto* own = touched.getComponentInParent<DamageManager>()) return own;
+  return _instance.get();
+}
+
 void DamageManager::playHit() {
   engine::AudioSource::playEffect(hitSound.get(), audioSource, gameObject(), "DamageManager");
 }

@@ -2,7 +2,8 @@
 // The health of an enemy that can be destroyed, and the enemy death step. The weapon launcher's
 // projectiles and rays deliver hits as the named message "ApplyDamage" carrying a
 // `platform::DamagePack`; the contact handlers (`EnemyDestroyer` and the attack effect hooks)
-// call `Dead` on `_instance`, the enemy that started most recently. Content sets the tuning.
+// call `Dead` on the enemy they touched when it carries a `DamageManager`, else on `_instance`,
+// the enemy that started most recently (`touchedEnemy`). Content sets the tuning.
 //
 // `Dead` has no guard: a second call before the enemy is gone (removal takes effect at the end of
 // the frame) repeats every step, crediting and counting down twice. Steps whose scene part is
@@ -67,6 +68,9 @@ class DamageManager : public engine::Behaviour {
   virtual void ApplyDamage(platform::DamagePack pack);
   /// The enemy death step: effect, removal, "OnDead", cash, replacement, mission count-down.
   void Dead();
+  /// The enemy that a contact with `touched` (an "Enemy" collider's object) kills: the
+  /// `DamageManager` on it or its nearest parent, else `_instance`; null when neither is there.
+  static DamageManager* touchedEnemy(const engine::GameObject& touched);
   /// Completes the level through the game manager 1 second (scaled) later.
   void GameComplete();
 

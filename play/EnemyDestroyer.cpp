@@ -1,5 +1,6 @@
 #include "play/EnemyDestroyer.h"
 
+#include "combat/vDestructibleCollider.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "play/DamageManager.h"
@@ -13,7 +14,10 @@ void EnemyDestroyer::onFirstFrame() {
 
 void EnemyDestroyer::onCollisionEnter(const engine::Collision& contact) {
   if (!contact.collider || contact.collider->tag() != "Enemy") return;
-  if (DamageManager* enemy = DamageManager::_instance.get())
+  const engine::GameObject& touched = contact.collider->gameObject();
+  // A destructible prop's collider is tagged "Enemy" for the shooter's aim; it is not an enemy.
+  if (vDestructibleCollider::isProp(touched)) return;
+  if (DamageManager* enemy = DamageManager::touchedEnemy(touched))
     enemy->Dead();
   else
     engine::log("EnemyDestroyer: an enemy was hit but no enemy has started; nothing dies");

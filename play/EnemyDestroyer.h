@@ -1,7 +1,9 @@
 #pragma once
 // A contact handler on a scene object that kills enemies it collides with (a physical contact,
-// not a trigger). It kills through `DamageManager::_instance`, the enemy that started most
-// recently, not the enemy touched: with the spawner keeping one enemy alive they are the same.
+// not a trigger). It kills the `DamageManager` on the touched collider's object or its parents
+// when there is one, else `DamageManager::_instance`, the enemy that started most recently
+// (`DamageManager::touchedEnemy`). A destructible prop's collider, tagged "Enemy" too, is not an
+// enemy: touching one kills nothing and plays nothing.
 // Content sets `impact`; the audio source on its own object is found on its first frame.
 
 #include <memory>
@@ -33,7 +35,7 @@ class EnemyDestroyer : public engine::Behaviour {
  protected:
   /// Finds the audio source on this object.
   void onFirstFrame() override;
-  /// An "Enemy" contact: `DamageManager::_instance` dies, then `impact` plays once.
+  /// An "Enemy" contact that is not a prop: the touched enemy dies, then `impact` plays once.
   void onCollisionEnter(const engine::Collision& contact) override;
 };
 

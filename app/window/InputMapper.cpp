@@ -80,7 +80,7 @@ std::span<const InputMapper::ButtonKey> InputMapper::buttonKeys() {
 }
 
 std::string InputMapper::helpLine() {
-  std::string line = "WASD/arrows move or drive";
+  std::string line = "WASD/arrows move, drive or fly   Space/C engine   Q/E turn";
   for (const ButtonKey& b : kButtonKeys) line += std::string("   ") + b.keyName + " " + b.action;
   line += "   mouse: buttons, fire";
   return line;

@@ -177,6 +177,8 @@ MATERIALS = {
     "Cash": (0.98, 0.82, 0.15),
     "Barricade": (0.90, 0.45, 0.10),
     "DroneGrey": (0.45, 0.48, 0.52),
+    "SunYellow": (1.0, 0.88, 0.45),
+    "NightSky": (0.05, 0.06, 0.16),
     "Metal": (0.55, 0.56, 0.60),
 }
 # Translucent or glowing looks: the window draws names with these words blended.
@@ -506,14 +508,94 @@ def car_body(material, length, height, cabin_mat="StreetCarBlack"):
     ]
 
 
+# --------------------------------------------------------------------------------------------
+# Flight
+
+# The engine readout of the flight controls; every flown helicopter writes into it.
+READOUT = "/touchpad/EngineReadout"
+
+
+def rotor(name, pos, scale, axis):
+    """A rotor blade that its flight controller spins about `axis` (0 X, 1 Y, 2 Z)."""
+    return obj(name, pos=pos, comps=[comp("HeliRotorController", RotateAxis=axis)], children=[
+        visual("Blade", "box", "Metal", (0, 0, 0), scale),
+    ])
+
+
+def flown_helicopter(path, extra_comps=(), extra_children=()):
+    """The components and children of a helicopter flown with the flight keys: its body, its own
+    control panel (so a hidden helicopter's keys go nowhere), the flight controller with its
+    rotors, engine sound and music, and the readout."""
+    comps = [
+        comp("Rigidbody", mass=2000, drag=0.6, angularDrag=2.5),
+        box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
+        comp("ControlPanel", MusicSound=ref(path + "/HeliMusic")),
+        comp("HelicopterController", HelicopterModel=ref(path),
+             ControlPanel=ref(path), HelicopterSound=ref(path + "/EngineSound"),
+             MainRotorController=ref(path + "/Rotor"),
+             SubRotorController=ref(path + "/TailRotor")),
+        comp("Map"),
+    ] + list(extra_comps)
+    children = [
+        visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
+        visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
+        rotor("Rotor", (0, 3, 0), (9, 0.08, 0.4), 1),
+        rotor("TailRotor", (0.3, 2.1, -4.9), (0.05, 1.6, 0.2), 0),
+        visual("SkidL", "box", "Metal", (-1, 0.1, 0), (0.15, 0.15, 3.5)),
+        visual("SkidR", "box", "Metal", (1, 0.1, 0), (0.15, 0.15, 3.5)),
+        # The hum whose pitch follows the engine force, and the music the M key turns up.
+        obj("EngineSound", comps=sound_source("Engine", volume=0.5, loop=True,
+                                              play_on_enable=True, pitch=0)),
+        obj("HeliMusic", comps=sound_source("LevelMusic", volume=0.0, loop=True)),
+        # What puts a chasing drone in range when it comes within the drone's reach.
+        obj("DroneBait", tag="Drone", comps=[box_solid((1, 1, 1), (0, 1.6, 0))]),
+        # Where a chasing drone heads: above and behind, so it follows without ramming.
+        obj("DroneTarget", pos=(0, 10, -14)),
+    ] + list(extra_children)
+    return comps, children
+
+
+# The on-screen flight controls: each reports its flight key as held while it is pressed.
+FLIGHT_BUTTONS = [
+    # name, caption, key, x, y, width (clear of the horn and siren on the left, the robot and
+    # leave buttons on the right)
+    ("Forward", "W", "W", 300, 500, 110),
+    ("Left", "A", "A", 180, 570, 110),
+    ("Right", "D", "D", 420, 570, 110),
+    ("Back", "S", "S", 300, 640, 110),
+    ("TurnLeft", "Q TURN", "Q", 560, 640, 120),
+    ("TurnRight", "E TURN", "E", 700, 640, 120),
+    ("SpeedUp", "ENGINE +", "Space", 840, 570, 130),
+    ("SpeedDown", "ENGINE -", "C", 840, 640, 130),
+]
+
+
+def key_code(name):
+    """The engine key code of a key name: Space, or a letter (its lower-case character code)."""
+    return 32 if name == "Space" else ord(name.lower())
+
+
+def flight_buttons():
+    return [button(name, caption, x, y, ".", None, w=w, press="pointerDown",
+                   release="pointerUp", extra=[comp("TouchKeyButton", key=key_code(key))])
+            for name, caption, key, x, y, w in FLIGHT_BUTTONS]
+
+
 def vehicles():
+    car_wheels = car_body("CarRed", 4.2, 0.8)
+    for wheel in car_wheels:
+        if wheel["name"].startswith("Wheel"):
+            wheel["components"].append(comp("HeliRotorController", RotateAxis=0))
     car = obj("RobotCar", pos=CAR_PARK, active=False, tag="Player", comps=[
         comp("Rigidbody", mass=1300),
         box_solid((2, 1, 4.2), (0, 0.8, 0)),
         comp("CarController", engineForce=9000, maxSpeed=38, mountHeight=0.7,
              engineSound=ref("/PlayerVehicles/RobotCar/EngineSound")),
         comp("Map"),
-    ] + rammer(), children=car_body("CarRed", 4.2, 0.8) + [engine_sound()])
+        # The front wheels spin at the main speed, the rear ones at the tail speed.
+        comp("TyreRotate", MainRotorController=ref("/PlayerVehicles/RobotCar/WheelFL"),
+             SubRotorController=ref("/PlayerVehicles/RobotCar/WheelRL"), value=20),
+    ] + rammer(), children=car_wheels + [engine_sound()])
     bus = obj("RobotBus", pos=BUS_PARK, active=False, tag="Player",
               comps=[
                   comp("Rigidbody", mass=6000),
@@ -538,17 +620,9 @@ def vehicles():
                          (0, 0, 90)),
                   engine_sound(),
               ])
-    heli = obj("RobotHelicopter", pos=(0, 0, -40), active=False, tag="Player", comps=[
-        comp("Rigidbody", mass=2000, isKinematic=True),
-        box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
-        comp("Map"),
-    ], children=[
-        visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
-        visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
-        visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
-        visual("SkidL", "box", "Metal", (-1, 0.1, 0), (0.15, 0.15, 3.5)),
-        visual("SkidR", "box", "Metal", (1, 0.1, 0), (0.15, 0.15, 3.5)),
-    ])
+    heli_comps, heli_children = flown_helicopter("/PlayerVehicles/RobotHelicopter")
+    heli = obj("RobotHelicopter", pos=(0, 0, -40), active=False, tag="Player", comps=heli_comps,
+               children=heli_children)
     legs = [visual(f"Leg{i}", "box", "SpiderPurple", (sx * 1.6, 0.7, sz), (2.2, 0.25, 0.25),
                    (0, 0, sx * 30)) for i, (sx, sz) in enumerate(
                        [(-1, 1), (1, 1), (-1, 0), (1, 0), (-1, -1), (1, -1)])]
@@ -608,10 +682,12 @@ def cameras():
             comp("Camera", fieldOfView=65),
             comp("CarCamera", target=ref("/PlayerVehicles/RobotCar"), distance=7, height=3),
         ]),
-        obj("helicam", active=False, pos=(0, 25, -60), rot=(35, 0, 0), comps=[
-            comp("Camera", fieldOfView=60),
-            comp("ThirdPersonCamera", target=ref("/PlayerVehicles/RobotHelicopter"), distance=16,
-                 pivotHeight=5, pitch=20),
+        # The rig follows the flown helicopter; the lens sits behind and above it.
+        obj("helicam", active=False, pos=(0, 0, -40), comps=[
+            comp("FollowTargetCamera", Target=ref("/PlayerVehicles/RobotHelicopter"),
+                 PositionFolowForce=4, RotationFolowForce=2.5),
+        ], children=[
+            obj("Lens", pos=(0, 7, -18), rot=(15, 0, 0), comps=[comp("Camera", fieldOfView=60)]),
         ]),
         obj("Minimap", comps=[comp("Minimap", target=ref(ROBOT), height=60)]),
     ])
@@ -649,10 +725,15 @@ def canvases():
     drv = obj("drvcanvas", active=False, comps=[rect(0, 0, 1280, 720)], children=[
         label("W / S  ACCELERATE - BRAKE     A / D  STEER", 340, 600, 600, 40, 22, "Hint"),
     ])
-    pad = obj("touchpad", active=False, comps=[rect(0, 0, 1280, 720)], children=[
-        label("ROBOT: BACK ON FOOT", 340, 600, 600, 40, 22, "Hint"),
+    pad = obj("touchpad", active=False, comps=[rect(0, 0, 1280, 720),
+                                               comp("UIGameController",
+                                                    EngineForceView=ref(READOUT))], children=[
+        label("SPACE/C ENGINE   W A S D STICK   Q/E TURN   ROBOT: BACK ON FOOT", 240, 90, 800,
+              36, 20, "Hint"),
+        obj("EngineReadout", comps=[rect(180, 440, 330, 40),
+                                    comp("Text", text="Engine value [ 0 ] ", fontSize=24)]),
         button("HeliGetOut", "LEAVE", 980, 600, PC, None, active=False, w=140),
-    ])
+    ] + flight_buttons())
     aim = obj("AimCanvas", comps=[rect(620, 340, 40, 40)], children=[
         label("+", 620, 340, 40, 40, 36, "Crosshair"),
     ])
@@ -819,7 +900,7 @@ def levels():
         level(1, 0, 3, (-20, 0, -38), [(-32, 0, -2), (-8, 0, -2), (-27, 0, 4)], [
             cash("Cash1", (-28, 0, -30)), cash("Cash2", (-12, 0, -30), 50),
             helipad("Helipad", (-9, 0, -9), "/LevelContent/Level1", pad=7),
-        ]),
+        ] + level_props()),
         # 2: take a street car to the harbour.
         level(2, 1, 2, (-30, 0, -45), [(60, 0, 40), (70, 0, 60)], [
             finish("HarbourFinish", (80, 0.2, 84)),
@@ -913,6 +994,14 @@ def helipad(name, pos, parent, pad=10):
 MODE_ROOTS = [ref("/LevelContent"), ref("/DeathMatch"), ref("/HeliAttack")]
 
 
+def attack_helicopter():
+    path = "/HeliAttack/AttackHelicopter"
+    comps, children = flown_helicopter(path, extra_children=[
+        obj("AttackCam", pos=(0, 6, -14), rot=(20, 0, 0), comps=[comp("Camera", fieldOfView=60)]),
+    ])
+    return obj("AttackHelicopter", pos=(0, 0, -30), tag="Player", comps=comps, children=children)
+
+
 def mode_roots():
     dm_points = [(-40, 0, 40), (40, 0, 40), (40, 0, -40), (-40, 0, 40 - 80)]
     dm = obj("DeathMatch", active=False, children=fix_spawner_refs("/DeathMatch", spawner(
@@ -923,17 +1012,7 @@ def mode_roots():
     ha_points = [(-60, 0, 60), (60, 0, 60), (60, 0, -60), (-60, 0, -60)]
     ha = obj("HeliAttack", active=False, children=fix_spawner_refs("/HeliAttack", spawner(
         ha_points) + [
-            obj("AttackHelicopter", pos=(0, 20, -30), tag="Player", comps=[
-                comp("Rigidbody", mass=2000, isKinematic=True),
-                box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
-                comp("Map"),
-            ], children=[
-                visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
-                visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
-                visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
-                obj("AttackCam", pos=(0, 6, -14), rot=(20, 0, 0), comps=[
-                    comp("Camera", fieldOfView=60)]),
-            ]),
+            attack_helicopter(),
         ]))
     return [dm, ha]
 
@@ -944,14 +1023,66 @@ def choose_gun():
     return obj("ChooseGun", comps=[comp("ChooseGun", Modes=MODE_ROOTS)])
 
 
+def drone():
+    """The chasing drone: it hovers until the flown helicopter comes within its range trigger,
+    then chases it on its four rotors and fires at it."""
+    path = "/Drone"
+    rotors = [("RotorA", (-0.8, 0.35, 0.8)), ("RotorB", (0.8, 0.35, -0.8)),
+              ("RotorC", (0.8, 0.35, 0.8)), ("RotorD", (-0.8, 0.35, -0.8))]
+    return obj("Drone", pos=(8, 12, -20), tag="Drone", comps=[
+        comp("Rigidbody", mass=5, useGravity=False, drag=0.8, angularDrag=5),
+        comp("SphereCollider", isTrigger=True, radius=35),
+        comp("FollowBehaviour", goTarget=ref("/PlayerVehicles/RobotHelicopter/DroneTarget"), followSpeed=40,
+             MainRotorController=ref(path + "/RotorA"), SubRotorController=ref(path + "/RotorB"),
+             MainRotorController1=ref(path + "/RotorC"),
+             SubRotorController1=ref(path + "/RotorD"), value=30, weapon=ref(path)),
+        comp("WeaponLauncher", launchers=[{"isRay": True, "fireInterval": 1.0, "ammo": 10,
+                                           "reloadTime": 3, "damage": 5, "range": 60}],
+             aimTarget=ref("/PlayerVehicles/RobotHelicopter"), shotSound={"asset": "Gunshot"}),
+    ] + sound_source(), children=[
+        obj("Hull", comps=[comp("SphereCollider", radius=0.6)], children=[
+            visual("Body", "sphere", "DroneGrey", (0, 0, 0), (1.2, 0.5, 1.2)),
+        ]),
+    ] + [obj(name, pos=pos, comps=[comp("HeliRotorController", RotateAxis=1)], children=[
+        visual("Blade", "box", "Metal", (0, 0, 0), (1.0, 0.04, 0.12)),
+    ]) for name, pos in rotors])
+
+
+def level_props():
+    """The story level 1 props that move on their own: a fan, a carousel turned by a curve, a
+    turning rooftop camera, the sun and the drone handler."""
+    return [
+        obj("Windmill", pos=(-36, 0, -26), children=[
+            visual("Mast", "cylinder", "Metal", (0, 4, 0), (0.4, 8, 0.4)),
+            obj("Fan", pos=(0, 8, 0.4), comps=[comp("FanRotatoe", z=True, speed=5)], children=[
+                visual("BladeA", "box", "Metal", (0, 0, 0), (6, 0.5, 0.1)),
+                visual("BladeB", "box", "Metal", (0, 0, 0), (0.5, 6, 0.1)),
+            ]),
+        ]),
+        # The carousel speeds up over three seconds and then keeps turning.
+        obj("Carousel", pos=(-30, 0, -18), comps=[
+            comp("Rotator", speed=1.5, curve={"keys": [
+                {"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                {"time": 3, "value": 1, "inTangent": 0, "outTangent": 0},
+            ]}),
+        ], children=[
+            visual("Deck", "cylinder", "Pavement", (0, 0.2, 0), (6, 0.3, 6)),
+            visual("Horse", "box", "BusYellow", (2, 1, 0), (0.5, 1.2, 1.4)),
+        ]),
+        obj("RooftopCamera", pos=(-14, 6, -34), comps=[comp("CameraRotator", speed=30)], children=[
+            visual("Housing", "box", "Metal", (0, 0, 0.3), (0.4, 0.4, 0.8)),
+        ]),
+        obj("Sun", pos=(0, 0, 220), comps=[comp("Sun", NightSky={"asset": "NightSky"})], children=[
+            visual("Disc", "sphere", "SunYellow", (0, 0, 0), (12, 12, 12)),
+        ]),
+        obj("DroneHandler", comps=[comp("DroneEnemyHandler", Drone=ref("/Drone"))]),
+    ]
+
+
 def extras():
     return [
         obj("characterpoint", pos=CHARACTERS_AT),
-        obj("Drone", pos=(8, 12, -20), tag="Drone", children=[
-            visual("Body", "sphere", "DroneGrey", (0, 0, 0), (1.2, 0.5, 1.2)),
-            visual("RotorA", "box", "Metal", (0, 0.35, 0), (2.4, 0.05, 0.2)),
-            visual("RotorB", "box", "Metal", (0, 0.35, 0), (0.2, 0.05, 2.4)),
-        ]),
+        drone(),
         obj("PlayerHud", comps=[comp("ShooterHud"), comp("PlayerDeathHook")]),
         # The weapons' shared pool: bullets are reused instead of cloned per shot.
         obj("BulletPool", comps=[comp("ObjectPool")]),
@@ -1023,6 +1154,32 @@ def walk_objects(node, fn):
             walk_objects(c, fn)
 
 
+def find_object(scene, path):
+    """The object at a slash path ("Player/Helicopter/Rotor") of a scene dict, or None."""
+    nodes = scene["objects"]
+    found = None
+    for part in path.strip("/").split("/"):
+        found = next((o for o in nodes if o.get("name") == part), None)
+        if found is None:
+            return None
+        nodes = found.get("children", [])
+    return found
+
+
+def apply_combat_content(files):
+    """Lets the combat content module add its objects to the scene about to be written."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    try:
+        import combat_content
+    except ModuleNotFoundError as e:
+        if e.name != "combat_content":
+            raise
+        return
+    finally:
+        sys.path.pop(0)
+    combat_content.apply(files["scenes/GamePlayRobots.json"])
+
+
 def write(files, root):
     for name, doc in files.items():
         path = os.path.join(root, name)
@@ -1058,6 +1215,7 @@ def main():
     with open(SCENE) as f:
         existing = json.load(f)
     files = build(existing)
+    apply_combat_content(files)
     if args.check:
         problems = check(files, args.check)
         if problems:

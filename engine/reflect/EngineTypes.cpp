@@ -1,6 +1,7 @@
 #include "engine/reflect/EngineTypes.h"
 
 #include "engine/Runtime.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -144,6 +145,9 @@ void registerEngineTypes() {
   r.add<SkinnedMeshRenderer>(
       "SkinnedMeshRenderer", +[](TypeBuilder<SkinnedMeshRenderer>& t) { t.base<Renderer>(); });
   r.add<Animator>("Animator", &Animator::registerType);
+  // Keyframe before AnimationCurve: the curve's keys are a list of them.
+  r.addRecord<Keyframe>("Keyframe", &Keyframe::registerType);
+  r.addRecord<AnimationCurve>("AnimationCurve", &AnimationCurve::registerType);
   r.add<Camera>("Camera", &Camera::registerType);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/shooter/ShooterController.h"
 #include "platform/shooter/ShooterDamage.h"
 #include "platform/shooter/ShooterHud.h"
+#include "platform/shooter/ShooterManager.h"
 #include "platform/weapons/DamagePack.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ void registerShooterTypes() {
   r.addRecord<ShooterDamage>("ShooterDamage", &ShooterDamage::registerType);
   r.add<ShooterHud>("ShooterHud", &ShooterHud::registerType);
   r.add<ShooterController>("ShooterController", &ShooterController::registerType);
+  r.add<ShooterManager>("ShooterManager", &ShooterManager::registerType);
 }
 
 }  // namespace platform

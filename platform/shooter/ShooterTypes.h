@@ -5,7 +5,7 @@
 
 namespace platform {
 
-/// Registers "ShooterDamage", "ShooterHud" and "ShooterController".
+/// Registers "ShooterDamage", "ShooterHud", "ShooterController" and "ShooterManager".
 void registerShooterTypes();
 
 }  // namespace platform

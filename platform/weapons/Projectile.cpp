@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "platform/shooter/DamageReceiver.h"
 #include "platform/weapons/ObjectPool.h"
 
 namespace platform {
@@ -43,6 +44,12 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
       continue;
     }
     hitPoint = hit.point;
+    // A damage receiver (a destructible prop) takes the hit itself; everything else hears
+    // "ApplyDamage".
+    if (DamageReceiver* receiver = DamageReceiver::on(target)) {
+      receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
+      return true;
+    }
     const std::any payload = pack;
     int received = rt->sendMessage(target, "ApplyDamage", &payload);
     // A body's child collider: the body's object is what takes damage when the part does not.
@@ -65,16 +72,17 @@ void Projectile::onPhysicsTick() {
   float dt = runtime().delta();
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = transform();
-  engine::Vec3 dir = tr.forward();
+  const engine::Vec3 dir = tr.forward();
+  const engine::Vec3 at = tr.position();
   engine::Vec3 hit;
   float back = std::min(kOverlap, run_->travelled);
-  if (step > 0 && strike(tr.position() - dir * back, dir, step + back, owner.get(), &gameObject(),
+  if (step > 0 && strike(at - dir * back, dir, step + back, owner.get(), &gameObject(),
                          DamagePack{damage, owner}, layerMask, hit)) {
     tr.setPosition(hit);
     finish();
     return;
   }
-  tr.setPosition(tr.position() + dir * step);
+  tr.setPosition(at + dir * step);
   run_->travelled += step;
   run_->age += dt;
   if (run_->travelled >= range - 1e-4f || (lifetime > 0 && run_->age >= lifetime)) finish();

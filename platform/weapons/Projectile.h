@@ -3,7 +3,9 @@
 // along its forward direction by speed × step, ray-casting the segment it travels; the first
 // collider hit that is not its owner's (nor its own) gets the named message "ApplyDamage" with a
 // `DamagePack` (sent to the collider's object, and to its rigid body's object when that is
-// another object and the collider's object has no receiver). It then goes back to its pool, or is
+// another object and the collider's object has no receiver); a collider whose object or a parent
+// carries a `DamageReceiver` (a destructible prop) gets its `TakeDamage` with a `ShooterDamage`
+// (damage, the owner as sender, the hit point) instead. It then goes back to its pool, or is
 // destroyed when it has none. It also ends after travelling `range` metres or after `lifetime`
 // seconds. The launcher sets `damage`, `owner`, `speed` and `range` on each shot; a reused
 // projectile starts its travel and lifetime over each time it is enabled.
@@ -47,7 +49,8 @@ class Projectile : public engine::Behaviour {
 
   /// Casts from `origin` along unit `direction` up to `maxDistance`, skipping colliders of
   /// `ignore` and its children (and of `self`); sends "ApplyDamage" with `pack` to the first
-  /// other one. True on a hit, with its point in `hitPoint`. Ray launchers use this too.
+  /// other one (a damage receiver gets `TakeDamage` instead). True on a hit, with its point in
+  /// `hitPoint`. Ray launchers use this too.
   static bool strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
                      const engine::GameObject* ignore, const engine::GameObject* self,
                      const DamagePack& pack, int layerMask, engine::Vec3& hitPoint);
