@@ -39,8 +39,9 @@ const engine::Vec3 kStart{0, 20, 0};
 constexpr float kEngine = 10.5f;
 
 engine::Vec3 buildingAt(int i) {
+  const int row = i / 8;
   return {40.0f * static_cast<float>(i % 8) - 140, kBuildingSize.y / 2,
-          40.0f * static_cast<float>(i / 8) - 140 + 20};
+          40.0f * static_cast<float>(row) - 140 + 20};
 }
 
 /// The helicopter flown in the engine, forward stick held.

@@ -45,13 +45,15 @@ constexpr float kFlightHeight = 40;
 constexpr float kSpeed = 60;
 
 engine::Vec3 buildingAt(int i) {
+  const int row = i / 8;
   return {40.0f * static_cast<float>(i % 8) - 140, kBuildingSize.y / 2,
-          40.0f * static_cast<float>(i / 8) - 140 + 20};
+          40.0f * static_cast<float>(row) - 140 + 20};
 }
 
 /// Shot `i` of the fan: where it starts and which way it flies (level, round a circle).
 engine::Vec3 shotStart(int i) {
-  return {static_cast<float>(i % 20) * 4 - 40, kFlightHeight, static_cast<float>(i / 20) * 4 - 20};
+  const int row = i / 20;
+  return {static_cast<float>(i % 20) * 4 - 40, kFlightHeight, static_cast<float>(row) * 4 - 20};
 }
 engine::Vec3 shotDirection(int i) {
   const float a = 6.2831853f * static_cast<float>(i) / kShots;

@@ -20,7 +20,7 @@ void DamageManager::onFirstFrame() {
   _instance = this;
 }
 
-void DamageManager::ApplyDamage(platform::DamagePack pack) {
+void DamageManager::ApplyDamage(const platform::DamagePack& pack) {
   if (HP > 0) {
     HP -= pack.Damage;
     LatestHit = pack.Owner;

@@ -65,7 +65,7 @@ class DamageManager : public engine::Behaviour {
 
   /// A hit: while `HP` > 0 it takes `pack.Damage` off and remembers the owner; once `HP` is 0 or
   /// less the next hit of any size runs `Dead`.
-  virtual void ApplyDamage(platform::DamagePack pack);
+  virtual void ApplyDamage(const platform::DamagePack& pack);
   /// The enemy death step: effect, removal, "OnDead", cash, replacement, mission count-down.
   void Dead();
   /// The enemy that a contact with `touched` (an "Enemy" collider's object) kills: the

@@ -54,7 +54,7 @@ engine::Rigidbody* HelicopterController::body() {
   return nullptr;
 }
 
-void HelicopterController::OnKeyPressed(std::vector<PressedKeyCode> keys) {
+void HelicopterController::OnKeyPressed(const std::vector<PressedKeyCode>& keys) {
   const float dt = runtime().delta();
   float dy = -sign(hMove.y) * dt;
   float dx = -sign(hMove.x) * dt;

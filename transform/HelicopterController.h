@@ -89,7 +89,7 @@ class HelicopterController : public engine::Behaviour {
   /// Sets the engine force: rotor speeds, engine pitch and readout follow.
   void setEngineForce(float value);
   /// One tick's held keys (see the class comment).
-  void OnKeyPressed(std::vector<PressedKeyCode> keys);
+  void OnKeyPressed(const std::vector<PressedKeyCode>& keys);
   /// Contacts now touching the craft.
   int contacts() const { return *contacts_; }
 

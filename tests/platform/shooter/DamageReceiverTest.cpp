@@ -26,7 +26,7 @@ class Receiver : public engine::Behaviour, public DamageReceiver {
   void TakeDamage(ShooterDamage damage) override { taken.push_back(damage); }
   engine::Transform& receiverTransform() override { return transform(); }
   engine::GameObject& receiverObject() override { return gameObject(); }
-  void ApplyDamage(DamagePack /*pack*/) { ++applied; }
+  void ApplyDamage(const DamagePack& /*pack*/) { ++applied; }
   static void registerType(engine::TypeBuilder<Receiver>& t) {
     t.operation("ApplyDamage", &Receiver::ApplyDamage);
   }
@@ -35,7 +35,7 @@ class Receiver : public engine::Behaviour, public DamageReceiver {
 class Enemy : public engine::Behaviour {
  public:
   int applied = 0;
-  void ApplyDamage(DamagePack /*pack*/) { ++applied; }
+  void ApplyDamage(const DamagePack& /*pack*/) { ++applied; }
   static void registerType(engine::TypeBuilder<Enemy>& t) {
     t.operation("ApplyDamage", &Enemy::ApplyDamage);
   }
