@@ -69,7 +69,7 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int row = 0; row < 4; ++row) {
       float sum = 0;
       for (int k = 0; k < 4; ++k) sum += at(row, k) * o.at(k, c);
-      r.m[static_cast<std::size_t>(c * 4 + row)] = sum;
+      r.m[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(row)] = sum;
     }
   return r;
 }

@@ -263,7 +263,8 @@ void SceneRenderer::drawGround() {
   // The grid's instance attributes are constant: identity placement, a dark line colour.
   glBindVertexArray(gridVao_);
   const Mat4 identity;
-  for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(kModel + c, &identity.m[c * 4]);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttrib4fv(kModel + c, &identity.m[static_cast<std::size_t>(c) * 4]);
   glVertexAttrib3f(kNormalMatrix, 1, 0, 0);
   glVertexAttrib3f(kNormalMatrix + 1, 0, 1, 0);
   glVertexAttrib3f(kNormalMatrix + 2, 0, 0, 1);
@@ -324,7 +325,7 @@ void SceneRenderer::setFrustum(const Mat4& m) {
       float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
       if (length > 0)
         for (float& v : p) v /= length;
-      frustum_[static_cast<std::size_t>(axis * 2 + side)] = p;
+      frustum_[static_cast<std::size_t>(axis) * 2 + static_cast<std::size_t>(side)] = p;
     }
 }
 
@@ -334,7 +335,7 @@ bool SceneRenderer::inFrustum(const DrawItem& item) const {
   const auto& m = item.model.m;
   float longest = 0;
   for (int c = 0; c < 3; ++c) {
-    const float* col = &m[static_cast<std::size_t>(c * 4)];
+    const float* col = &m[static_cast<std::size_t>(c) * 4];
     longest = std::max(longest, col[0] * col[0] + col[1] * col[1] + col[2] * col[2]);
   }
   float radius = kRadius[static_cast<int>(item.shape)] * std::sqrt(longest);
@@ -348,7 +349,8 @@ void SceneRenderer::setInstanceAttributes(std::size_t byteOffset) {
     return reinterpret_cast<const void*>(byteOffset + floats * sizeof(float));
   };
   for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(c * 4));
+    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          at(static_cast<std::size_t>(c) * 4));
   for (GLuint c = 0; c < 3; ++c)
     glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
                           at(16 + c * 4));

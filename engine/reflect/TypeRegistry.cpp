@@ -362,7 +362,9 @@ void mapTrees(const GameObject& original, GameObject& copy,
   // Components that could not be copied are missing from the copy: match by type in order.
   std::size_t j = 0;
   for (std::size_t i = 0; i < oc.size() && j < cc.size(); ++i) {
-    if (typeid(*oc[i]) == typeid(*cc[j])) map[oc[i].get()] = cc[j++].get();
+    const Component& original = *oc[i];
+    const Component& copy = *cc[j];
+    if (typeid(original) == typeid(copy)) map[oc[i].get()] = cc[j++].get();
   }
   for (std::size_t i = 0; i < original.childCount() && i < copy.childCount(); ++i)
     mapTrees(*original.child(i), *copy.child(i), map);

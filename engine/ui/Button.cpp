@@ -41,8 +41,8 @@ Button::ListenerId Button::setListener(std::function<void()> fn) {
   return addListener(std::move(fn));
 }
 
-void Button::call(std::vector<Listener> listeners) {
-  // Runs on a copy: listeners may change the button's lists or destroy it while this runs.
+// Takes a copy on purpose: listeners may change the button's lists or destroy it while this runs.
+void Button::call(std::vector<Listener> listeners) {  // NOLINT(performance-unnecessary-value-param)
   for (auto& l : listeners) l.fn();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/purchasing/Purchasing.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -231,9 +233,8 @@ bool Purchasing::loadSettings(const std::filesystem::path& file) {
               amount.get<std::int64_t>() <= kMaxPayout)
             read.payouts[id] = amount.get<int>();
           else
-            f.error(key + "." + id, "expected a whole amount from 0 to " +
-                                        std::to_string(kMaxPayout) + ", got " +
-                                        engine::describeJson(amount));
+            f.error(key + "." + id, fmt::format("expected a whole amount from 0 to {}, got {}",
+                                                kMaxPayout, engine::describeJson(amount)));
         }
       } else if (key == "initialisationFails") {
         if (value.is_boolean())

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 engine::SceneCatalogue::Factory sceneOf(int units) {
   return [units] {
     std::vector<std::function<void(engine::Scene&)>> fns;
+    fns.reserve(static_cast<std::size_t>(units));
     for (int i = 0; i < units; ++i)
       fns.push_back([i](engine::Scene& s) { s.createObject("Unit" + std::to_string(i)); });
     return std::make_unique<engine::FunctionSceneSource>(std::move(fns));

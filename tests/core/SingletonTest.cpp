@@ -24,8 +24,9 @@ class Probe : public Singleton<Probe> {
   }
 };
 
-std::unique_ptr<engine::SceneSource> sceneOf(std::vector<const char*> probeObjects) {
+std::unique_ptr<engine::SceneSource> sceneOf(const std::vector<const char*>& probeObjects) {
   std::vector<std::function<void(engine::Scene&)>> units;
+  units.reserve(probeObjects.size() + 1);
   for (const char* name : probeObjects)
     units.push_back([name](engine::Scene& s) { s.createObject(name).addComponent<Probe>(); });
   units.push_back([](engine::Scene& s) { s.createObject("Floor"); });

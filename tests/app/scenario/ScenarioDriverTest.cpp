@@ -74,15 +74,15 @@ class Scorer : public engine::Behaviour {
     for (auto& a : onScored) a();
   }
   int Sum(int a, int b, int c) { return a + b + c; }
-  std::string Greet(std::string who) { return "hi " + who; }
+  std::string Greet(const std::string& who) { return "hi " + who; }
   void TakeHit(Hit h) { lastHit = std::move(h); }
   void Later(engine::Action a) { later = std::move(a); }
   void RunLater() {
     if (later) later();
   }
   void Shout() { engine::log("scorer: shout " + label); }
-  void GoTo(std::string scene) { runtime().loadScene(scene); }
-  void GoAsync(std::string scene) { runtime().loadSceneAsync(scene); }
+  void GoTo(const std::string& scene) { runtime().loadScene(scene); }
+  void GoAsync(const std::string& scene) { runtime().loadSceneAsync(scene); }
   void SetTimeScale(float s) { runtime().setTimeScale(s); }
   static void ResetTotal() { Total = 0; }
 

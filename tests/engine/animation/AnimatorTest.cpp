@@ -55,7 +55,8 @@ class AnimatorTest : public testing::Test {
   }
 
   AnimatorLayer& base() {
-    return ctrl_.layers().empty() ? ctrl_.addLayer("Base") : *ctrl_.layer(0);
+    if (AnimatorLayer* first = ctrl_.layer(0)) return *first;
+    return ctrl_.addLayer("Base");
   }
   Animator& attach() { return robot_.addComponent<Animator>(&ctrl_); }
   void frames(int count, float step = kStep) {

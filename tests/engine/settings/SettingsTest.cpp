@@ -390,7 +390,8 @@ const BadFileCase kBadFiles[] = {
        {
          Settings settings(path);
          for (int i = 0; i < 300; ++i)
-           settings.setString(fmt::format("k{}", i), std::string(200, 'a' + i % 26));
+           settings.setString(fmt::format("k{}", i),
+                              std::string(200, static_cast<char>('a' + i % 26)));
        }
        // Overwrite the start of every page after the first (the file header stays readable).
        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);

@@ -28,7 +28,7 @@ using engine::Vec3;
 class Target : public engine::Behaviour {
  public:
   std::vector<DamagePack> hits;
-  void ApplyDamage(DamagePack pack) { hits.push_back(pack); }
+  void ApplyDamage(const DamagePack& pack) { hits.push_back(pack); }
   static void registerType(engine::TypeBuilder<Target>& t) {
     t.operation("ApplyDamage", &Target::ApplyDamage);
   }
