@@ -16,12 +16,11 @@ import json
 import math
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_files import check, write  # noqa: E402
 SCENE = os.path.join(ROOT, "scenes", "GamePlayRobots.json")
 
 # Objects of the scene that this script does not own; kept as they are (two are patched).
@@ -1178,34 +1177,6 @@ def apply_combat_content(files):
     finally:
         sys.path.pop(0)
     combat_content.apply(files["scenes/GamePlayRobots.json"])
-
-
-def write(files, root):
-    for name, doc in files.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
-
-
-def check(files, robots):
-    """Loads the files in a scratch copy; returns the content problems the loader reported."""
-    scratch = tempfile.mkdtemp(prefix="content-check-")
-    try:
-        shutil.copytree(ROOT, os.path.join(scratch, "c"),
-                        ignore=shutil.ignore_patterns("tools"))
-        write(files, os.path.join(scratch, "c"))
-        run = subprocess.run([robots, "--headless", "--seconds", "0.1", "--content",
-                              os.path.join(scratch, "c")], capture_output=True, text=True,
-                             timeout=120)
-        text = run.stdout + run.stderr
-    finally:
-        shutil.rmtree(scratch)
-    problems = [line for line in text.splitlines() if ".json" in line]
-    if run.returncode != 0 and not problems:
-        problems = text.splitlines()[-5:] or [f"robots exited with {run.returncode}"]
-    return problems
 
 
 def main():
