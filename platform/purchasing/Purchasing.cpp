@@ -233,8 +233,9 @@ bool Purchasing::loadSettings(const std::filesystem::path& file) {
               amount.get<std::int64_t>() <= kMaxPayout)
             read.payouts[id] = amount.get<int>();
           else
-            f.error(key + "." + id, fmt::format("expected a whole amount from 0 to {}, got {}",
-                                                kMaxPayout, engine::describeJson(amount)));
+            f.error(fmt::format("{}.{}", key, id),
+                    fmt::format("expected a whole amount from 0 to {}, got {}", kMaxPayout,
+                                engine::describeJson(amount)));
         }
       } else if (key == "initialisationFails") {
         if (value.is_boolean())
