@@ -26,8 +26,9 @@ const std::string& ControlPanel::nameOf(std::size_t index, engine::Key key) cons
   return names[index].name;
 }
 
-std::vector<PressedKeyCode> ControlPanel::heldKeys() const {
-  std::vector<PressedKeyCode> keys;
+const std::vector<PressedKeyCode>& ControlPanel::heldKeys() const {
+  std::vector<PressedKeyCode>& keys = *held_;
+  keys.clear();
   const std::size_t count = std::min(keyCodes.size(), static_cast<std::size_t>(kFlightKeyCount));
   for (std::size_t i = 0; i < count; ++i)
     if (held(keyCodes[i], nameOf(i, keyCodes[i]))) keys.push_back(static_cast<PressedKeyCode>(i));
@@ -70,12 +71,16 @@ int ControlPanel::subscriberCount() const {
 
 void ControlPanel::raiseKeyPressed(const std::vector<PressedKeyCode>& keys) {
   std::erase_if(*subscribers_, [](const Subscriber& s) { return !s.owner.get(); });
-  // A handler may subscribe or unsubscribe: walk a copy.
-  const std::vector<Subscriber> now = *subscribers_;
+  // A handler may subscribe or unsubscribe: walk a copy (the kept one; a raise from inside a
+  // handler takes one of its own).
+  std::vector<Subscriber> nested;
+  std::vector<Subscriber>& now = raising_->empty() ? *raising_ : nested;
+  now.assign(subscribers_->begin(), subscribers_->end());
   for (const Subscriber& s : now) {
     engine::Behaviour* owner = s.owner.get();
     if (owner && owner->isActiveAndEnabled()) s.handler(keys);
   }
+  now.clear();
   const std::vector<engine::Action> actions = *actions_;
   for (const engine::Action& a : actions) a();
 }

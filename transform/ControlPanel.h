@@ -75,8 +75,8 @@ class ControlPanel : public engine::Behaviour {
   int subscriberCount() const;
   /// Raises `KeyPressed` with `keys` for the live subscribers.
   void raiseKeyPressed(const std::vector<PressedKeyCode>& keys);
-  /// The flight keys held now, in `PressedKeyCode` order.
-  std::vector<PressedKeyCode> heldKeys() const;
+  /// The flight keys held now, in `PressedKeyCode` order (valid until the next call).
+  const std::vector<PressedKeyCode>& heldKeys() const;
 
  protected:
   void onCreate() override;
@@ -100,6 +100,10 @@ class ControlPanel : public engine::Behaviour {
   engine::NotCopied<std::vector<Subscriber>> subscribers_;
   engine::NotCopied<std::vector<engine::Action>> actions_;
   mutable engine::NotCopied<std::vector<KeyName>> names_;
+  /// The last `heldKeys` answer and the subscribers a raise walks, kept between ticks so a tick
+  /// allocates nothing once warm.
+  mutable engine::NotCopied<std::vector<PressedKeyCode>> held_;
+  engine::NotCopied<std::vector<Subscriber>> raising_;
   SceneSteps steps_{"ControlPanel"};
 };
 
