@@ -527,8 +527,10 @@ TEST_F(SettingsFileTest, FramesKeepRunningWhileTheFileIsLockedAndFailedCommitsAr
     settings.setInt("a", i);
     settings.endFrame();
   }
+  // A frame that waited for the lock would take the whole busy timeout; twenty frames that do
+  // not wait take microseconds, so this bound holds on a loaded machine too.
   EXPECT_LT(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(SqliteSettingsFile::kBusyTimeoutMs / 4));
+            std::chrono::milliseconds(SqliteSettingsFile::kBusyTimeoutMs * 3 / 4));
   for (int i = 0; i < 500 && settings.failedCommits() == 0; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_GE(settings.failedCommits(), 1u);
   EXPECT_EQ(settings.committedTransactions(), 1u);
