@@ -6,9 +6,9 @@
 namespace game {
 
 void TouchKeyButton::set(bool held) {
-  if (held == held_ || key == engine::Key::None) return;
+  if (held == held_ || (key == engine::Key::None && touchName.empty())) return;
   held_ = held;
-  runtime().input().setTouch(engine::keyName(key), held);
+  runtime().input().setTouch(touchName.empty() ? engine::keyName(key) : touchName, held);
 }
 
 void TouchKeyButton::pointerDown() {
@@ -29,6 +29,7 @@ void TouchKeyButton::onDestroy() {
 
 void TouchKeyButton::registerType(engine::TypeBuilder<TouchKeyButton>& t) {
   t.field("key", &TouchKeyButton::key);
+  t.field("touchName", &TouchKeyButton::touchName);
   t.readOnly("held", &TouchKeyButton::held);
   t.operation("pointerDown", &TouchKeyButton::pointerDown);
   t.operation("pointerUp", &TouchKeyButton::pointerUp);

@@ -7,6 +7,7 @@
 #include "transform/DriveVehicle.h"
 #include "transform/DroneEnemyHandler.h"
 #include "transform/FanRotatoe.h"
+#include "transform/FlightBoarding.h"
 #include "transform/FollowBehaviour.h"
 #include "transform/FollowTargetCamera.h"
 #include "transform/HeliRotorController.h"
@@ -29,6 +30,7 @@ void registerTransformTypes() {
   r.add<SiitingCar>("SiitingCar", &SiitingCar::registerType);
   r.add<DriveVehicle>("DriveVehicle", &DriveVehicle::registerType);
   r.add<Helicpter>("Helicpter", &Helicpter::registerType);
+  r.add<FlightBoarding>("FlightBoarding", &FlightBoarding::registerType);
   // Map before SpiderMap: SpiderMap names it as its base.
   r.add<Map>("Map", &Map::registerType);
   r.add<SpiderMap>("SpiderMap", &SpiderMap::registerType);

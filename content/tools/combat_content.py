@@ -114,17 +114,31 @@ def _buttons(scene, g):
     walk = _find(scene, "/walkcanvas")
     walk["children"] += [
         # The click fires both gun sets; press and release run the fire step with the inputs.
-        g.button("FireButton", "FIRE", 1130, 540, ROBOT, "FireButton", press="FireButton",
-                 release="FireButtonUP", extra=[g.comp("WeaponButton")]),
+        _held_fire(g.button("FireButton", "FIRE", 1130, 540, ROBOT, "FireButton",
+                            press="FireButton", release="FireButtonUP",
+                            extra=[g.comp("WeaponButton")]), g),
         g.button("GunSwitch", "GUN", 1130, 610, ROBOT, "Switch"),
-    ]
-    aim = _find(scene, "/AimCanvas")
-    aim.setdefault("components", []).append(
-        g.comp("Aiming", zoomin=g.ref("/AimCanvas/zoomin"), zoomout=g.ref("/AimCanvas/zoomout")))
-    aim["children"] += [
+        # The zoom buttons aim the robot's guns, so they go with the on-foot controls: the
+        # vehicle forms, which hide those, have nothing to zoom.
         g.button("zoomin", "ZOOM IN", 980, 440, "/AimCanvas", "Aim", w=140),
         g.button("zoomout", "ZOOM OUT", 980, 440, "/AimCanvas", "NotAim", active=False, w=140),
     ]
+    aim = _find(scene, "/AimCanvas")
+    aim.setdefault("components", []).append(
+        g.comp("Aiming", zoomin=g.ref("/walkcanvas/zoomin"),
+               zoomout=g.ref("/walkcanvas/zoomout")))
+
+
+def _held_fire(button, g):
+    """A fire button that also holds the touch-controls "Fire1" while pressed, so holding it
+    keeps the guns firing as holding the fire key does; the hold comes first in the press, so
+    the press's own fire step already sees it."""
+    button["components"].append(g.comp("TouchKeyButton", touchName="Fire1"))
+    for c in button["components"]:
+        if c["type"] == "Button":
+            c["fields"]["onPressCalls"].insert(0, {"target": g.ref("."), "operation": "pointerDown"})
+            c["fields"]["onReleaseCalls"].append({"target": g.ref("."), "operation": "pointerUp"})
+    return button
 
 
 def _templates(g):

@@ -521,20 +521,21 @@ def rotor(name, pos, scale, axis):
     ])
 
 
-def flown_helicopter(path, extra_comps=(), extra_children=()):
+def flown_helicopter(path, extra_comps=(), extra_children=(), parked=False):
     """The components and children of a helicopter flown with the flight keys: its body, its own
     control panel (so a hidden helicopter's keys go nowhere), the flight controller with its
-    rotors, engine sound and music, and the readout."""
+    rotors, engine sound and music, and the readout. A parked helicopter's panel and controller
+    stay off until it is boarded, and it neither takes the minimap nor draws the drones."""
+    on = False if parked else None
     comps = [
         comp("Rigidbody", mass=2000, drag=0.6, angularDrag=2.5),
         box_solid((2.4, 2.2, 7), (0, 1.6, 0)),
-        comp("ControlPanel", MusicSound=ref(path + "/HeliMusic")),
-        comp("HelicopterController", HelicopterModel=ref(path),
+        comp("ControlPanel", enabled=on, MusicSound=ref(path + "/HeliMusic")),
+        comp("HelicopterController", enabled=on, HelicopterModel=ref(path),
              ControlPanel=ref(path), HelicopterSound=ref(path + "/EngineSound"),
              MainRotorController=ref(path + "/Rotor"),
              SubRotorController=ref(path + "/TailRotor")),
-        comp("Map"),
-    ] + list(extra_comps)
+    ] + ([] if parked else [comp("Map")]) + list(extra_comps)
     children = [
         visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
         visual("Tail", "box", "HeliGreen", (0, 2, -3.2), (0.4, 0.4, 3.5)),
@@ -546,11 +547,12 @@ def flown_helicopter(path, extra_comps=(), extra_children=()):
         obj("EngineSound", comps=sound_source("Engine", volume=0.5, loop=True,
                                               play_on_enable=True, pitch=0)),
         obj("HeliMusic", comps=sound_source("LevelMusic", volume=0.0, loop=True)),
+    ] + ([] if parked else [
         # What puts a chasing drone in range when it comes within the drone's reach.
         obj("DroneBait", tag="Drone", comps=[box_solid((1, 1, 1), (0, 1.6, 0))]),
         # Where a chasing drone heads: above and behind, so it follows without ramming.
         obj("DroneTarget", pos=(0, 10, -14)),
-    ] + list(extra_children)
+    ]) + list(extra_children)
     return comps, children
 
 
@@ -972,19 +974,26 @@ def levels():
 
 
 def helipad(name, pos, parent, pad=10):
-    """A parked helicopter with its boarding trigger; `parent` is the path of the object that
-    holds the pad."""
+    """A parked helicopter with its boarding trigger and its follow camera; `parent` is the path
+    of the object that holds the pad. Boarding hides the robot, brings up the flight controls
+    and hands the helicopter's flight to the player."""
+    here = f"{parent}/{name}"
+    heli = here + "/ParkedHelicopter"
+    comps, children = flown_helicopter(heli, parked=True)
     return obj(name, pos=pos, children=[
         visual("Pad", "cylinder", "Pavement", (0, 0.1, 0), (pad, 0.2, pad)),
-        obj("ParkedHelicopter", children=[
-            visual("Body", "sphere", "HeliGreen", (0, 1.6, 0), (2.4, 2.2, 4)),
-            visual("Rotor", "box", "Metal", (0, 3, 0), (9, 0.08, 0.4)),
+        obj("ParkedHelicopter", comps=comps, children=children),
+        obj("FlightCam", active=False, comps=[
+            comp("FollowTargetCamera", Target=ref(heli), PositionFolowForce=4,
+                 RotationFolowForce=2.5),
+        ], children=[
+            obj("Lens", pos=(0, 7, -18), rot=(15, 0, 0), comps=[comp("Camera", fieldOfView=60)]),
         ]),
         obj("Boarding", comps=[
             box_trigger((8, 3, 8), (0, 1.5, 0)),
             comp("Helicpter", AimCanvas=ref("/AimCanvas"), tpad2=ref("/touchpad"),
-                 walkcanvas=ref("/walkcanvas"),
-                 Helicop=ref(f"{parent}/{name}/ParkedHelicopter")),
+                 walkcanvas=ref("/walkcanvas"), Helicop=ref(heli)),
+            comp("FlightBoarding", Helicopter=ref(heli), FlightCamera=ref(here + "/FlightCam")),
         ]),
     ])
 

@@ -51,5 +51,16 @@ TEST_F(TouchKey, GoingAwayWhilePressedLetsGo) {
   EXPECT_FALSE(spaceHeld());
 }
 
+TEST_F(TouchKey, ANamedTouchButtonIsHeldInsteadOfTheKey) {
+  key->touchName = "Fire1";
+  ASSERT_TRUE(button->pointerPress());
+  rt.runFrame(kFrame);
+  EXPECT_TRUE(rt.input().touchHeld("Fire1"));
+  EXPECT_FALSE(rt.input().touchHeld("Space"));
+  button->pointerRelease();
+  rt.runFrame(kFrame);
+  EXPECT_FALSE(rt.input().touchHeld("Fire1"));
+}
+
 }  // namespace
 }  // namespace game
