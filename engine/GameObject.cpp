@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
@@ -126,6 +127,14 @@ void GameObject::setSceneRecursive(Scene* scene) {
   for (auto& c : children_) c->setSceneRecursive(scene);
 }
 
+namespace {
+std::atomic<std::uint64_t> parentChangeCount{0};
+}  // namespace
+
+std::uint64_t GameObject::parentChanges() {
+  return parentChangeCount.load(std::memory_order_relaxed);
+}
+
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent && isSelfOrDescendant(parent)) {
@@ -139,6 +148,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   auto owned = detach();
   if (!owned) return;
   parent_ = parent;
+  parentChangeCount.fetch_add(1, std::memory_order_relaxed);
+  transform_.moved();
   if (parent) {
     if (parent->scene_ != scene_) setSceneRecursive(parent->scene_);
     parent->children_.push_back(std::move(owned));

@@ -8,6 +8,7 @@
 // Changing that runs the lifecycle hooks of the affected behaviours at once, in hierarchy order,
 // parents before children.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ class GameObject final : public Object {
   /// Moves this object under `parent` (null: to the top level of its scene). With
   /// `keepWorld`, the world position, rotation and scale are kept.
   void setParent(GameObject* parent, bool keepWorld = true);
+  /// How many times any object anywhere was given a new parent: equal counts mean no object
+  /// changed parents in between.
+  static std::uint64_t parentChanges();
   /// Absolute path "/Root/Child/Name".
   std::string path() const;
   /// True when `other` is this object or one of its descendants.

@@ -1,5 +1,7 @@
 #include "engine/Transform.h"
 
+#include <atomic>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -9,10 +11,34 @@ const Transform* parentOf(const Transform& t) {
   GameObject* p = t.gameObject().parent();
   return p ? &p->transform() : nullptr;
 }
+std::atomic<std::uint64_t> stamps{0};
 }  // namespace
 
+std::uint64_t Transform::nextStamp() {
+  return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Transform::moved() {
+  const std::uint64_t stamp = nextStamp();
+  auto mark = [stamp](auto& self, Transform& t) -> void {
+    t.worldStamp_ = stamp;
+    for (const auto& child : t.owner_->children()) self(self, child->transform());
+  };
+  mark(mark, *this);
+}
+
+void Transform::assignLocalRotation(Quat q) {
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  moved();
+}
+
 Vec3 Transform::position() const {
-  return transformPoint(Vec3{});
+  if (positionStamp_ != worldStamp_) {
+    worldPosition_ = transformPoint(Vec3{});
+    positionStamp_ = worldStamp_;
+  }
+  return worldPosition_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -31,17 +57,30 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::setPosition(Vec3 world) {
   const Transform* parent = parentOf(*this);
-  localPosition_ = parent ? parent->inverseTransformPoint(world) : world;
+  setLocalPosition(parent ? parent->inverseTransformPoint(world) : world);
+  // At the top of the hierarchy the world position is the local one: nothing to work out later.
+  if (!parent) {
+    worldPosition_ = localPosition_;
+    positionStamp_ = worldStamp_;
+  }
 }
 
 Quat Transform::rotation() const {
-  const Transform* parent = parentOf(*this);
-  return parent ? parent->rotation() * localRotation_ : localRotation_;
+  if (rotationStamp_ != worldStamp_) {
+    const Transform* parent = parentOf(*this);
+    worldRotation_ = parent ? parent->rotation() * localRotation_ : localRotation_;
+    rotationStamp_ = worldStamp_;
+  }
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {
   const Transform* parent = parentOf(*this);
-  localRotation_ = (parent ? parent->rotation().inverse() * world : world).normalized();
+  assignLocalRotation((parent ? parent->rotation().inverse() * world : world).normalized());
+  if (!parent) {
+    worldRotation_ = localRotation_;
+    rotationStamp_ = worldStamp_;
+  }
 }
 
 Vec3 Transform::lossyScale() const {

@@ -2,7 +2,13 @@
 // The placement of a scene object: local position, rotation and scale relative to its parent.
 // Every scene object has exactly one, reached with `GameObject::transform()`. World values are
 // computed from the parent chain on demand, so they are always current after any change.
+//
+// Every change that may move an object in the world (its own local values, any parent's, a new
+// parent) gives it and everything below it a new `worldStamp`, so a reader that keeps the stamp
+// it last saw (the physics world, per collider and body) knows without any arithmetic that
+// nothing moved. The world position and rotation are kept between reads while the stamp holds.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Math.h"
@@ -17,18 +23,26 @@ enum class Space { Self, World };
 /// Position, rotation and scale of one scene object in its parent's frame.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner) : owner_(&owner), worldStamp_(nextStamp()) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) { assignLocalRotation(q.normalized()); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    moved();
+  }
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
@@ -66,8 +80,22 @@ class Transform {
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
+  /// Changes whenever the world placement may have changed; equal stamps mean it did not.
+  std::uint64_t worldStamp() const { return worldStamp_; }
+
  private:
+  friend class GameObject;
+  static std::uint64_t nextStamp();
+  /// A new stamp for this transform and every transform below it.
+  void moved();
+  void assignLocalRotation(Quat q);
+
   GameObject* owner_;
+  std::uint64_t worldStamp_;
+  mutable std::uint64_t positionStamp_ = 0;
+  mutable std::uint64_t rotationStamp_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

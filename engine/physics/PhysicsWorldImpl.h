@@ -104,6 +104,8 @@ struct PhysicsWorld::Impl {
     Vec3 offset{};
     /// Pose of the collider's object when last synced (Own placement).
     physicsworld::Pose last{};
+    /// The object's world stamp when `last` was last checked (Own placement).
+    std::uint64_t stamp = 0;
     /// Pose relative to the body (Body placement).
     btTransform local = btTransform::getIdentity();
     /// Local placements from the collider's object up to the body's (child objects only).
@@ -131,6 +133,8 @@ struct PhysicsWorld::Impl {
     std::vector<int> childObjects;
     std::vector<btActionInterface*> actions;
     physicsworld::Pose last{};
+    /// The body object's world stamp when `last` was last checked.
+    std::uint64_t stamp = 0;
     Vec3 preVelocity{};
   };
 
@@ -187,6 +191,8 @@ struct PhysicsWorld::Impl {
                            const std::vector<physicsworld::Link>& chain);
 
   void pollParents();
+  /// `GameObject::parentChanges()` when the colliders' parents were last looked at.
+  std::uint64_t parentChangesSeen = 0;
 
   // --- pose sync (PhysicsWorldPoses.cpp) ---
   void pushPoses();

@@ -13,18 +13,23 @@ void PhysicsWorld::Impl::pushPoses() {
     BodyRec& b = bodies[static_cast<std::size_t>(index)];
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
-    Pose pose = poseOf(rb.transform());
-    if (!(pose == b.last)) {
-      // Moved by code: a dynamic body is teleported, a kinematic one swept (Bullet derives its
-      // velocity from the previous pose, so it pushes what is in the way).
-      body.setWorldTransform(toBt(pose));
-      if (!b.kinematic) {
-        body.setInterpolationWorldTransform(body.getWorldTransform());
-        body.activate(true);
+    // Only a body whose object (or a parent) changed since the last look can have been moved.
+    if (const std::uint64_t stamp = rb.transform().worldStamp(); stamp != b.stamp) {
+      b.stamp = stamp;
+      Pose pose = poseOf(rb.transform());
+      if (!(pose == b.last)) {
+        // Moved by code: a dynamic body is teleported, a kinematic one swept (Bullet derives its
+        // velocity from the previous pose, so it pushes what is in the way).
+        body.setWorldTransform(toBt(pose));
+        if (!b.kinematic) {
+          body.setInterpolationWorldTransform(body.getWorldTransform());
+          body.activate(true);
+        }
+        b.last = pose;
       }
-      b.last = pose;
     }
     if (!b.childObjects.empty()) {
+      const Pose pose = b.last;
       bool moved = false;
       for (int i : b.childObjects) {
         ColliderRec& c = colliders[static_cast<std::size_t>(b.solids[static_cast<std::size_t>(i)])];
@@ -61,7 +66,11 @@ void PhysicsWorld::Impl::pushPoses() {
   }
   for (int slot : ownSlots) {
     ColliderRec& c = colliders[static_cast<std::size_t>(slot)];
-    Pose pose = poseOf(c.collider->transform());
+    // Scenery that stands still costs one comparison.
+    const Transform& t = c.collider->transform();
+    if (t.worldStamp() == c.stamp) continue;
+    c.stamp = t.worldStamp();
+    Pose pose = poseOf(t);
     if (pose == c.last) continue;
     c.object->setWorldTransform(toBt(pose) * offsetBy(c.offset));
     world.updateSingleAabb(c.object.get());
@@ -81,6 +90,7 @@ void PhysicsWorld::Impl::pullPoses() {
     tr.setPosition(toVec(t.getOrigin()));
     tr.setRotation(toQuat(t.getRotation()));
     b.last = poseOf(tr);
+    b.stamp = tr.worldStamp();
   }
 }
 

@@ -313,6 +313,10 @@ void PhysicsWorld::Impl::rebuildBody(int index) {
 }
 
 void PhysicsWorld::Impl::pollParents() {
+  // Nothing to look at while no object anywhere changed parents.
+  const std::uint64_t changes = GameObject::parentChanges();
+  if (changes == parentChangesSeen) return;
+  parentChangesSeen = changes;
   for (std::size_t s = 0; s < colliders.size(); ++s) {
     ColliderRec& c = colliders[s];
     if (c.inUse && !c.dead && c.collider->gameObject().parent() != c.parentSeen)

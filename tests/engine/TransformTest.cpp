@@ -2,6 +2,8 @@
 // that take world values, rotate/rotateAround/lookAt, and re-parenting.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -64,6 +66,67 @@ TEST_F(TransformChain, WorldValuesComposeEveryLevel) {
   EXPECT_PLACE_NEAR(t.localPosition(), Vec3(1, 0, 0));
   EXPECT_PLACE_NEAR(t.localRotation(), Quat::euler(90, 0, 0));
   EXPECT_PLACE_NEAR(t.localScale(), Vec3(1, 1, 0.5f));
+}
+
+// The world stamp tells a reader whether anything above or at an object changed, and the kept
+// world values follow every such change.
+TEST_F(TransformChain, AChangeAboveGivesEverythingBelowANewStampAndFreshWorldValues) {
+  const Transform& t = c.transform();
+  EXPECT_PLACE_NEAR(t.position(), Vec3(12, 2, 0));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"same local position",
+       [&] {
+         a.transform().setLocalPosition({10, 0, 0});
+       },
+       false},
+      {"same local scale",
+       [&] {
+         b.transform().setLocalScale({1, 3, 1});
+       },
+       false},
+      {"a sibling's move",
+       [&] {
+         rt.createObject("D", &a).transform().setLocalPosition({1, 1, 1});
+       },
+       false},
+      {"top moved",
+       [&] {
+         a.transform().setLocalPosition({20, 0, 0});
+       },
+       true},
+      {"middle turned",
+       [&] {
+         b.transform().setLocalEulerAngles({0, 0, 0});
+       },
+       true},
+      {"middle scaled",
+       [&] {
+         b.transform().setLocalScale({1, 1, 1});
+       },
+       true},
+      {"own world position",
+       [&] {
+         c.transform().setPosition({0, 5, 0});
+       },
+       true},
+      {"new parent", [&] { c.setParent(&a, false); }, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::uint64_t before = t.worldStamp();
+    const Vec3 was = t.position();
+    k.change();
+    EXPECT_EQ(t.worldStamp() != before, k.moves);
+    // What a reader computing from scratch would get.
+    const Vec3 fresh = c.parent()->transform().transformPoint(t.localPosition());
+    EXPECT_PLACE_NEAR(t.position(), fresh);
+    if (!k.moves) EXPECT_PLACE_NEAR(t.position(), was);
+  }
 }
 
 TEST_F(TransformChain, InverseTransformPointUndoesTransformPoint) {

@@ -231,6 +231,16 @@ TEST_F(PhysicsBody, TransformsMovedByCodeArePushedIntoTheWorld) {
   ball.setUseGravity(true);
   steps(100);
   EXPECT_NEAR(ball.position().y, 3.6f, 0.05f);
+  // So is one whose parent moves, after steps in which nothing moved.
+  auto& holder = rt.createObject("Holder");
+  auto& sign = rt.createObject("Sign", &holder);
+  sign.addComponent<BoxCollider>().setSize({1, 1, 1});
+  steps(3);
+  EXPECT_TRUE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 4.6f));
+  holder.transform().setPosition({0, 0, 40});
+  steps(1);
+  EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 4.6f));
+  EXPECT_TRUE(Physics::raycast({0, 5, 40}, {0, -1, 0}, 4.6f));
 
   // A dynamic body teleported by its transform keeps its velocity from there.
   Rigidbody& drifter = floating(1, {-10, 5, 0});
