@@ -11,11 +11,14 @@ const Transform* parentOf(const Transform& t) {
   GameObject* p = t.gameObject().parent();
   return p ? &p->transform() : nullptr;
 }
-std::atomic<std::uint64_t> stamps{0};
+// Stamps are drawn from a counter of the thread's own (no locked instruction on every move); the
+// thread's number in the top bits keeps two threads' stamps apart.
+std::atomic<std::uint64_t> threads{0};
+thread_local std::uint64_t lastStamp = threads.fetch_add(1, std::memory_order_relaxed) << 44;
 }  // namespace
 
 std::uint64_t Transform::nextStamp() {
-  return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  return ++lastStamp;
 }
 
 void Transform::moved() {
