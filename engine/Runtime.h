@@ -54,12 +54,16 @@ class FrameTask {
 /// When a frame task runs within the frame.
 enum class FramePhase { Animation, Late };
 
+class PhysicsWorld;
+
 /// The physics world seen from the frame loop (the physics module provides it).
 class PhysicsStepper {
  public:
   virtual ~PhysicsStepper() = default;
   /// Advances the simulation by one fixed step and delivers its notifications.
   virtual void step(float fixedDelta) = 0;
+  /// The physics world this stepper is, if it is one (asked on every ray cast: no type test).
+  virtual PhysicsWorld* asPhysicsWorld() { return nullptr; }
 };
 
 /// The component runtime.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::of(const Runtime& runtime) {
   // The runtime holds its stepper; the physics world is the only one the engine makes.
-  return dynamic_cast<PhysicsWorld*>(runtime.physics());
+  PhysicsStepper* stepper = runtime.physics();
+  return stepper ? stepper->asPhysicsWorld() : nullptr;
 }
 
 Runtime& PhysicsWorld::runtime() const {
@@ -153,7 +155,9 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            int layerMask, bool hitTriggers) {
   constexpr float kLongestRay = 100000.0f;
-  Vec3 dir = direction.normalized();
+  // A direction that is already of unit length (a transform's forward axis) is taken as it is.
+  const float squared = direction.lengthSquared();
+  Vec3 dir = std::abs(squared - 1) < 1e-6f ? direction : direction.normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   float length = std::min(maxDistance, kLongestRay);
   flush();

@@ -72,7 +72,12 @@ void Projectile::onPhysicsTick() {
   float dt = runtime().delta();
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = transform();
-  const engine::Vec3 dir = tr.forward();
+  // A shot keeps its heading: its direction is worked out again only when it is turned.
+  if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
+    run_->heading = heading;
+    run_->direction = heading * engine::Vec3::forward();
+  }
+  const engine::Vec3 dir = run_->direction;
   const engine::Vec3 at = tr.position();
   engine::Vec3 hit;
   float back = std::min(kOverlap, run_->travelled);

@@ -69,6 +69,9 @@ class Projectile : public engine::Behaviour {
     float travelled = 0;
     float age = 0;
     bool done = false;
+    /// The flight direction and the world rotation it was worked out from.
+    engine::Quat heading{0, 0, 0, 0};
+    engine::Vec3 direction{};
   };
   engine::NotCopied<Running> run_;
 };
