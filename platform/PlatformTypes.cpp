@@ -7,7 +7,7 @@
 #include "platform/calendar/DailyRewardTile.h"
 #include "platform/car/CarController.h"
 #include "platform/destructibles/DestructibleTypes.h"
-#include "platform/effects/EffectLifetime.h"
+#include "platform/effects/EffectTypes.h"
 #include "platform/purchasing/Purchasing.h"
 #include "platform/shooter/ShooterTypes.h"
 
@@ -23,7 +23,7 @@ void registerPlatformTypes() {
   registry.add<DailyRewardTile>("DailyRewardTile", &DailyRewardTile::registerType);
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
-  registry.add<EffectLifetime>("EffectLifetime", &EffectLifetime::registerType);
+  registerEffectTypes();
   registerDestructibleTypes();
 }
 
