@@ -10,6 +10,7 @@
 #include "platform/effects/EffectTypes.h"
 #include "platform/purchasing/Purchasing.h"
 #include "platform/shooter/ShooterTypes.h"
+#include "platform/touch/VirtualButtonTap.h"
 
 namespace platform {
 
@@ -24,6 +25,7 @@ void registerPlatformTypes() {
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
   registerEffectTypes();
+  registry.add<VirtualButtonTap>("VirtualButtonTap", &VirtualButtonTap::registerType);
   registerDestructibleTypes();
 }
 

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-/// Registers EffectLifetime, MovingEffect, RaycastCollisionEffect and ForceSphereEffect.
+/// Registers EffectLifetime, EffectGrowth, MovingEffect, RaycastCollisionEffect and
+/// ForceSphereEffect.
 void registerEffectTypes();
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/EngineTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/effects/EffectGrowth.h"
 #include "platform/effects/ForceSphereEffect.h"
 #include "platform/effects/MovingEffect.h"
 #include "platform/effects/RaycastCollisionEffect.h"
@@ -168,6 +169,30 @@ TEST_F(EffectsPackage, AForceSpherePushesEachBodyInsideOncePerTickAfterItsHook) 
   EXPECT_EQ(sphere.pushes(), 3) << "it stops pushing after its duration";
   EXPECT_GT(near.getComponent<engine::Rigidbody>()->velocity().x, 0);
   EXPECT_FLOAT_EQ(still.transform().position().x, -2);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(EffectsPackage, AGrowingShapeSwellsFromItsStartScaleOnEveryActivation) {
+  auto& burst = rt.createObject("Burst");
+  burst.setActive(false);
+  burst.transform().setLocalScale({2, 0.1f, 2});
+  auto& grow = burst.addComponent<EffectGrowth>();
+  grow.startScale = 0.5f;
+  grow.endScale = 3;
+  grow.seconds = 0.1f;
+  burst.setActive(true);
+  EXPECT_NEAR(burst.transform().localScale().x, 1, 1e-4f);
+  frames(10);
+  EXPECT_NEAR(burst.transform().localScale().x, 6, 1e-4f);
+  EXPECT_NEAR(burst.transform().localScale().y, 0.3f, 1e-4f) << "its shape is kept";
+  burst.setActive(false);
+  burst.setActive(true);
+  EXPECT_NEAR(burst.transform().localScale().x, 1, 1e-4f) << "again from the start";
 }
 
 }  // namespace
