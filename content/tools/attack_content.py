@@ -17,6 +17,7 @@ they reach through the game's effect hooks."""
 ROBOT = "/Characters/shooters/RobotPlayer"
 MODEL = ROBOT + "/Model"
 RIG = ROBOT + "/AttackRig"
+ICE_ROOT = "/ColourAttackEffects"
 
 # Glow looks (the window blends materials with "Glow" in the name), RGBA.
 GLOWS = {
@@ -266,13 +267,6 @@ def _colour_attacks(scene, g):
               comps=[_shown_for(g, 0.7)], children=[_glow(g, "Glow", "AttackGreenGlow", 0.5)]),
         g.obj("Effect20_HandLeft", pos=(-0.75, 1.35, 0.35), active=False,
               comps=[_shown_for(g, 0.7)], children=[_glow(g, "Glow", "AttackGreenGlow", 0.5)]),
-        g.obj("EffectIce22", active=False, comps=[
-            _sphere(g, 4, 0.8), _shown_for(g, 1.2)] + _sound(g, "AttackWhoosh"), children=[
-            g.obj("Frost", comps=[g.shape("sphere", "AttackIceGlow"), _grow(g, 0.5, 5, 0.8)]),
-        ]),
-        g.obj("Add", pos=(0, 0.05, 0), active=False, scale=(1, 0.05, 1),
-              comps=[g.shape("cylinder", "AttackIceGlow"), _grow(g, 1, 5, 0.8),
-                     _shown_for(g, 1.0)]),
         # The pink beam casts on every frame while shown, from the body point forward.
         _ray(g, "PinkEffect16", "AttackPinkGlow", True, "PinkImpact", 1.0),
         _ray(g, "EffectRed", "AttackRedGlow", False, "RedImpact", 0.6),
@@ -284,11 +278,23 @@ def _colour_attacks(scene, g):
             _blast(g, "RedImpact", "AttackRedGlow", 2.5, duration=0.3, active=True),
         ]),
     ]
+    # The ice is placed once in the world and stays while the robot moves on: it stands outside
+    # the robot, with the additional ice ring on it.
+    scene["objects"].append(g.obj(ICE_ROOT.strip("/"), children=[
+        g.obj("EffectIce22", active=False, comps=[
+            _sphere(g, 4, 0.8), _shown_for(g, 1.2)] + _sound(g, "AttackWhoosh"), children=[
+            g.obj("Frost", comps=[g.shape("sphere", "AttackIceGlow"), _grow(g, 0.5, 5, 0.8)]),
+            g.obj("Add", pos=(0, -0.55, 0), active=False, scale=(1, 0.05, 1),
+                  comps=[g.shape("cylinder", "AttackIceGlow"), _grow(g, 1, 5, 0.8),
+                         _shown_for(g, 1.0)]),
+        ]),
+    ]))
     rig_refs = {name: g.ref(f"{RIG}/{name}") for name in [
         "PlayerRightHandPoint", "PlayerAttchPoint", "PunchAttach", "IceAttach", "Body",
         "EffectBlue", "BlueRayHandOptimized", "Effect20_Optimized", "Effect20_Hand",
-        "Effect20_HandLeft", "EffectIce22", "Add", "PinkEffect16", "EffectRed",
-        "RedRayHandOptimized"]}
+        "Effect20_HandLeft", "PinkEffect16", "EffectRed", "RedRayHandOptimized"]}
+    rig_refs["EffectIce22"] = g.ref(f"{ICE_ROOT}/EffectIce22")
+    rig_refs["Add"] = g.ref(f"{ICE_ROOT}/EffectIce22/Add")
     robot["children"].append(g.obj("AttackRig", comps=[
         g.comp("Animator", controller={"asset": "ColourAttacks"}),
         g.comp("ParticleEffect", **rig_refs),
