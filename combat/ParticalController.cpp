@@ -42,6 +42,9 @@ bool inactive(const engine::GameObject* o) {
 
 engine::Animator* ParticalController::machine() {
   if (engine::Animator* a = anim.get()) return a;
+  // A button pressed before the first frame finds the state machine here.
+  if (!session_->warnedAnim) anim = gameObject().getComponent<engine::Animator>();
+  if (engine::Animator* a = anim.get()) return a;
   if (!session_->warnedAnim) {
     session_->warnedAnim = true;
     engine::log("ParticalController on '" + gameObject().path() +
