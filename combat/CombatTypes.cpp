@@ -1,6 +1,7 @@
 #include "combat/CombatTypes.h"
 
 #include "combat/Aiming.h"
+#include "combat/AttackTypes.h"
 #include "combat/DestroyPar.h"
 #include "combat/SpiderDamage.h"
 #include "combat/WeaponButton.h"
@@ -20,6 +21,7 @@ void registerCombatTypes() {
   r.add<vDestructible>("vDestructible", &vDestructible::registerType);
   r.add<SpiderDamage>("SpiderDamage", &SpiderDamage::registerType);
   r.add<DestroyPar>("DestroyPar", &DestroyPar::registerType);
+  registerAttackTypes();
 }
 
 }  // namespace game

@@ -7,9 +7,10 @@
 #include "platform/calendar/DailyRewardTile.h"
 #include "platform/car/CarController.h"
 #include "platform/destructibles/DestructibleTypes.h"
-#include "platform/effects/EffectLifetime.h"
+#include "platform/effects/EffectTypes.h"
 #include "platform/purchasing/Purchasing.h"
 #include "platform/shooter/ShooterTypes.h"
+#include "platform/touch/VirtualButtonTap.h"
 
 namespace platform {
 
@@ -23,7 +24,8 @@ void registerPlatformTypes() {
   registry.add<DailyRewardTile>("DailyRewardTile", &DailyRewardTile::registerType);
   registry.add<CarController>("CarController", &CarController::registerType);
   registerShooterTypes();
-  registry.add<EffectLifetime>("EffectLifetime", &EffectLifetime::registerType);
+  registerEffectTypes();
+  registry.add<VirtualButtonTap>("VirtualButtonTap", &VirtualButtonTap::registerType);
   registerDestructibleTypes();
 }
 

@@ -1196,6 +1196,7 @@ def main():
         existing = json.load(f)
     files = build(existing)
     apply_combat_content(files)
+    __import__("attack_content").apply(files)  # the robot's special and colour attacks
     if args.check:
         problems = check(files, args.check)
         if problems:

@@ -31,6 +31,13 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
   return raycast(origin, direction, maxDistance, ignored, layerMask);
 }
 
+std::size_t Physics::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                   int layerMask, bool hitTriggers) {
+  out.clear();
+  PhysicsWorld* world = currentWorld();
+  return world ? world->overlapSphere(center, radius, out, layerMask, hitTriggers) : 0;
+}
+
 int Physics::layerMask(std::initializer_list<std::string_view> names) {
   int mask = 0;
   for (std::string_view name : names) {

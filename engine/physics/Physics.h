@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -48,6 +49,13 @@ class Physics {
   /// Whether the ray hits anything on the layers of `layerMask`.
   static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers);
+
+  /// Fills `out` (cleared first; its capacity is kept, so a caller that reuses it allocates
+  /// nothing once warm) with the colliders on a layer in `layerMask` whose shapes overlap the
+  /// sphere, each once, in a fixed order; triggers only with `hitTriggers`. Returns their number;
+  /// 0 without a physics world or for a radius that is not positive. Sees poses as `raycast` does.
+  static std::size_t overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
+                                   int layerMask = kAllLayers, bool hitTriggers = false);
 
   /// The mask of the named layers; unknown names are logged and left out.
   static int layerMask(std::initializer_list<std::string_view> names);

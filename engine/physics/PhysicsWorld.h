@@ -33,6 +33,7 @@
 // The implementation follows these steps file by file; `PhysicsWorldImpl.h` lists them.
 
 #include <memory>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Runtime.h"
@@ -90,6 +91,10 @@ class PhysicsWorld final : public PhysicsStepper {
   /// See `Physics::raycast`.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask,
                bool hitTriggers);
+
+  /// See `Physics::overlapSphere`.
+  std::size_t overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
+                            bool hitTriggers);
 
   /// The Bullet world (for platform code that adds Bullet helpers).
   btDiscreteDynamicsWorld& bulletWorld();

@@ -4,7 +4,8 @@
 //   PhysicsWorld.cpp           the API, the registration hooks and the slot tables;
 //   PhysicsWorldStructure.cpp  joins, leaves and shape changes: bodies, compounds, placements;
 //   PhysicsWorldPoses.cpp      transforms pushed to Bullet before the step and pulled after it;
-//   PhysicsWorldContacts.cpp   touching pairs found after the step, diffed and dispatched.
+//   PhysicsWorldContacts.cpp   touching pairs found after the step, diffed and dispatched;
+//   PhysicsWorldQueries.cpp    shape queries between steps (colliders in a sphere).
 // Internal to engine/physics/: nothing outside it includes this header.
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -233,6 +234,8 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> previous, current;
   std::vector<Event> events;
   std::vector<PhysicsWorld::Attachment*> attachments;
+  /// Collider slots found by the last shape query (kept to spare the allocation).
+  std::vector<int> querySlots;
   Handle<Collider> goneCollider;
 };
 

@@ -16,11 +16,15 @@ void EffectLifetime::onFrame() {
   run_->age += runtime().delta();
   if (run_->age < seconds) return;
   run_->removed = true;
-  ObjectPool::release(gameObject());
+  if (hideOnly)
+    gameObject().setActive(false);
+  else
+    ObjectPool::release(gameObject());
 }
 
 void EffectLifetime::registerType(engine::TypeBuilder<EffectLifetime>& t) {
   t.field("seconds", &EffectLifetime::seconds);
+  t.field("hideOnly", &EffectLifetime::hideOnly);
   t.readOnly("age", &EffectLifetime::age);
 }
 

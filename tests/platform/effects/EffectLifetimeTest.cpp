@@ -66,3 +66,22 @@ TEST_F(EffectLifetimeTest, APooledEffectGoesBackAndCountsAgainWhenPlayedAnew) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(EffectLifetimeTest, AnEffectShownInPlaceIsOnlyHiddenAndPlaysAgainWhenShown) {
+  wreck->getComponent<EffectLifetime>()->hideOnly = true;
+  wreck->setActive(true);
+  frames(11);
+  ASSERT_TRUE(engine::Handle<engine::GameObject>(wreck));
+  EXPECT_FALSE(wreck->activeSelf());
+  wreck->setActive(true);
+  frames(5);
+  EXPECT_TRUE(wreck->activeSelf());
+  frames(6);
+  EXPECT_FALSE(wreck->activeSelf());
+}
+
+}  // namespace
+}  // namespace platform
