@@ -21,11 +21,13 @@ void FlightBoarding::onTriggerEnter(engine::Collider& other) {
     }
   }
   steps_.setActive(*this, &FlightBoarding::FlightCamera, true);
+  steps_.setActive(*this, &FlightBoarding::FormButtons, false);
 }
 
 void FlightBoarding::registerType(engine::TypeBuilder<FlightBoarding>& t) {
   t.field("Helicopter", &FlightBoarding::Helicopter);
   t.field("FlightCamera", &FlightBoarding::FlightCamera);
+  t.field("FormButtons", &FlightBoarding::FormButtons);
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 // enters the boarding trigger, the helicopter's flight controller and its control panel are
 // enabled (until then they are off, so the parked craft neither hears the flight keys nor takes
 // the minimap) and its follow camera is shown. It sits beside the boarding trigger, which hides
-// the robot and brings up the flight controls. Unset references are skipped with one log line.
+// the robot and brings up the flight controls. The transformation buttons go away too: nothing
+// leads back out of a boarded helicopter, and their keys (C is also the engine's down key) would
+// otherwise turn the hidden robot into a car under the pilot. Unset references are skipped with
+// one log line.
 
 #include "core/SceneSteps.h"
 #include "engine/Behaviour.h"
@@ -31,6 +34,8 @@ class FlightBoarding : public engine::Behaviour {
   engine::Handle<engine::GameObject> Helicopter;
   /// Its follow camera, shown on boarding.
   engine::Handle<engine::GameObject> FlightCamera;
+  /// The transformation buttons, hidden on boarding.
+  engine::Handle<engine::GameObject> FormButtons;
 
  protected:
   /// A "Player" collider takes the controls; other tags are ignored.

@@ -993,7 +993,8 @@ def helipad(name, pos, parent, pad=10):
             box_trigger((8, 3, 8), (0, 1.5, 0)),
             comp("Helicpter", AimCanvas=ref("/AimCanvas"), tpad2=ref("/touchpad"),
                  walkcanvas=ref("/walkcanvas"), Helicop=ref(heli)),
-            comp("FlightBoarding", Helicopter=ref(heli), FlightCamera=ref(here + "/FlightCam")),
+            comp("FlightBoarding", Helicopter=ref(heli), FlightCamera=ref(here + "/FlightCam"),
+                 FormButtons=ref("/FormButtons")),
         ]),
     ])
 
