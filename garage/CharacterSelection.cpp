@@ -96,6 +96,8 @@ void CharacterSelection::ConfirmCharacter() {
   if (owned(index)) {
     setShown(next_btn, true);
     setShown(purchase, false);
+    // An owned robot can always be customised, also after a robot not owned was shown.
+    steps_.setActive(*this, &CharacterSelection::custmbutton, true);
     const bool selected = selectedRobot() == index;
     setSelectLabel(selected ? "SELECTED" : "SELECT");
     setInteractable(next_btn, !selected);
@@ -225,10 +227,11 @@ void CharacterSelection::Selected() {
 }
 
 void CharacterSelection::OnNext() {
-  if (viewed() && owned(index))
-    GameConfiguration::SetIntegerPrefsValue(GameConfiguration::characterSelected, index);
-  else
-    steps_.logOnce("OnNext", "the viewed robot is not owned; the selection is kept");
+  if (!viewed() || !owned(index)) {
+    steps_.logOnce("OnNext", "the viewed robot is not owned; it is not taken into play");
+    return;
+  }
+  GameConfiguration::SetIntegerPrefsValue(GameConfiguration::characterSelected, index);
   steps_.setActive(*this, &CharacterSelection::Modescree, true);
   steps_.setActive(*this, &CharacterSelection::Characters, true);
 }

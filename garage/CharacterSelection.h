@@ -11,8 +11,10 @@
 // "CharacterSelected" (the robot the customisation panel edits).
 //
 // Chosen where the rules would let bad data through:
-// - Only an owned robot is ever written as the selected robot: `Selected` and `OnNext` on a robot
-//   that is not owned show its buy button and store nothing.
+// - Only an owned robot is ever written as the selected robot: `Selected` on a robot that is not
+//   owned shows its buy button and stores nothing, and `OnNext` on one does nothing (logged).
+// - The customise button shows for every owned robot, so browsing past a robot that is not owned
+//   does not take customising away for the rest of the panel's life.
 // - Buying an owned robot does nothing, so one press charges once even when the buy button is
 //   also wired to `BuyCharacters` in the scene beside the panel's own handler.
 // - A viewed index outside the roster (set in the scene) reads as robot 0; an empty roster
@@ -123,7 +125,7 @@ class CharacterSelection : public engine::Behaviour {
   void BuyCharacters();
   /// Makes the viewed robot the selected one when it is owned.
   void Selected();
-  /// Stores the viewed robot as selected (when owned) and opens the play modes.
+  /// Stores the viewed robot as selected and opens the play modes; nothing for a robot not owned.
   void OnNext();
   /// Records the viewed robot for the customisation panel and hides the garage display.
   void Customization();

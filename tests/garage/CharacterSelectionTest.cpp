@@ -155,7 +155,7 @@ TEST_F(CharacterSelectionTest, BrowsingWrapsAtBothEndsAndShowsExactlyTheViewedMo
   EXPECT_EQ(panel->index, 0);
   EXPECT_FALSE(panel->toogleleft->interactable());
   EXPECT_EQ(activeModels(), 1);
-  EXPECT_FALSE(panel->custmbutton->activeSelf()) << "stays hidden for the panel's life";
+  EXPECT_TRUE(panel->custmbutton->activeSelf()) << "owned robot 0 can be customised again";
 }
 
 struct BuyCase {
@@ -213,6 +213,7 @@ TEST_F(CharacterSelectionTest, OnlyAnOwnedRobotIsEverStoredAsSelected) {
   panel->Selected();  // not owned
   panel->OnNext();
   EXPECT_EQ(CharacterSelection::selectedRobot(), 0);
+  EXPECT_FALSE(panel->Modescree->activeSelf()) << "a robot not owned is not taken into play";
   EXPECT_FALSE(shown(panel->Next));
   EXPECT_TRUE(shown(panel->purchase));
   EXPECT_EQ(cash(), 100000);
