@@ -146,7 +146,7 @@ def stand(m):
     custom = [m.obj(f"Robot{k}", active=False,
                     children=_figure(m, k) + [_gun_model(m, k, g) for g in range(len(GUNS))])
               for k in range(len(ROBOTS))]
-    turntable = m.obj("Turntable", pos=(0, 0.6, 0), rot=(0, 200, 0),
+    turntable = m.obj("Turntable", pos=(0, 0.6, 0), rot=(0, 200, 0), scale=(0.8, 0.8, 0.8),
                       comps=[m.comp("HeliRotorController", RotarSpeed=TURN_SPEED)],
                       children=[m.obj("Display", children=display),
                                 m.obj("Custom", active=False, children=custom)])
@@ -239,11 +239,12 @@ def selection_panel(m):
 
 def _skin_button(m, name, caption, x, y, w, h, calls, lock):
     """A skin button showing its picture (set by the panel), with a lock cover over it."""
-    kids = [m.text("Label", caption, x + 10, y, w - 20, h, 24)]
+    kids = [m.text("Label", caption, x + 10, y + 4, w - 20, h // 2, 24)]
     if lock:
-        kids.append(m.obj("Lock", comps=[m.rect(x, y, w, h), m.image((0.05, 0.05, 0.08), 0.6)],
-                          children=[m.text("Label", f"LOCKED  {lock} CASH", x, y, w, h, 20,
-                                           m.GOLD)]))
+        # Its cash level; the panel takes the cover away once the skin is chosen with enough.
+        kids.append(m.obj("Lock", comps=[m.rect(x, y, w, h), m.image((0.05, 0.05, 0.08), 0.5)],
+                          children=[m.text("Label", f"OPENS AT {lock} CASH", x, y + h // 2,
+                                           w, h // 2 - 4, 18, m.GOLD)]))
     return m.obj(name, comps=[m.rect(x, y, w, h), m.image(m.WHITE),
                               m.comp("Button", onClickCalls=calls, clickSound={"asset": "Click"},
                                      clickSource=m.ref(MENU))], children=kids)
