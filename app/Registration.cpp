@@ -7,6 +7,7 @@
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "frontend/FrontendTypes.h"
+#include "garage/GarageTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/car/CarTypes.h"
 #include "platform/weapons/WeaponTypes.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
   game::registerCombatTypes();
   game::registerPlayTypes();
   game::registerFrontendTypes();
+  game::registerGarageTypes();
   engine::TypeRegistry::get().add<Probe>("Probe", &Probe::registerType);
 }
 

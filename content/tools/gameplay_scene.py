@@ -1189,6 +1189,12 @@ def apply_combat_content(files):
     combat_content.apply(files["scenes/GamePlayRobots.json"])
 
 
+def apply_garage_content(files):
+    """Dresses the robot and its forms as the robot chosen in the garage."""
+    import garage_content
+    garage_content.apply(files["scenes/GamePlayRobots.json"])
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--check", metavar="ROBOTS", help="robots executable used to check")
@@ -1198,6 +1204,7 @@ def main():
     files = build(existing)
     apply_combat_content(files)
     __import__("attack_content").apply(files)  # the robot's special and colour attacks
+    apply_garage_content(files)
     if args.check:
         problems = check(files, args.check)
         if problems:

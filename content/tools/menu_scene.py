@@ -3,8 +3,9 @@
 
 Run from the repository root:  python3 content/tools/menu_scene.py [--check ROBOTS]
 
-It rewrites content/scenes/MainMenu.json and content/assets/menu.json (the garage's materials
-and the mode buttons' animation). With --check it loads the result with the given `robots`
+It rewrites content/scenes/MainMenu.json, content/assets/menu.json (the garage's materials
+and the mode buttons' animation) and content/assets/garage.json (the robots' looks, from
+garage_content.py). With --check it loads the result with the given `robots`
 executable in a scratch copy of the content folder before writing, and writes nothing when the
 loader reports any problem (each one is listed).
 
@@ -13,9 +14,11 @@ later panel covers an earlier one and takes the clicks over it):
 
   dailMainMenu        title, PLAY, STORE, GARAGE, DAILY BONUS, SETTINGS, SOUND, EXIT, RATE US,
                       MORE GAMES, PRIVACY
-  dailLevelSelection  the garage: `characterselection` (the robot on its stand, CONTINUE, STORE,
-                      BACK) and over it the play-mode panel `ModePanel` (`GunSelection`) with the
-                      stunt level panel `StuntLevels` over that
+  dailLevelSelection  the garage: `characterselection` (the robot on its stand, browse, bars,
+                      BUY or SELECT, CUSTOMISE, CONTINUE, STORE, BACK, the not-enough-cash
+                      dialog), the skin customisation `Customise`, and over them the play-mode
+                      panel `ModePanel` (`GunSelection`) with the stunt level panel
+                      `StuntLevels` over that
   storymode           the story level selection: the eleven level buttons in a `SwipeMenu`
   storepanel          four advert cash packs (" Ads Remaining " counters), free cash, purchases
   STOREPOPUP          the purchase confirmation
@@ -38,9 +41,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_files import check, write  # noqa: E402
+import garage_content  # noqa: E402
 
 SCENE = "scenes/MainMenu.json"
 ASSETS = "assets/menu.json"
+GARAGE_ASSETS = "assets/garage.json"
 
 MENU = "/Canvas"
 MODE_PANEL = "/Canvas/dailLevelSelection/ModePanel"
@@ -242,22 +247,12 @@ def main_screen():
 
 
 def garage_screen():
-    """The garage: the robot selection in front of the 3D garage, and the play-mode panel."""
-    sel = "/Canvas/dailLevelSelection/characterselection"
-    selection = obj("characterselection", comps=[rect(0, 0, 1280, 720)], children=[
-        card("Header", 0, 0, 1280, 96, [], colour=BACKDROP, alpha=0.85),
-        text("Heading", "CHOOSE YOUR ROBOT", 340, 18, 600, 60, 40, GOLD),
-        card("NamePlate", 440, 520, 400, 84, [
-            text("Playername", " GUARDIAN", 440, 524, 400, 44, 32),
-            text("Owned", "OWNED", 440, 566, 400, 30, 20, DIM),
-        ], colour=BACKDROP, alpha=0.8),
-        button("Back", "BACK", 40, 630, 200, 64, [call(MENU, "BtnMainMenu")], GREY, 26),
-        button("Store", "STORE", 260, 630, 200, 64,
-               [show(sel, False), call(MENU, "CoinsStorePanel")], ORANGE, 26),
-        button("Continue", "CONTINUE", 1040, 630, 200, 64, [show(MODE_PANEL)], GREEN, 26),
-    ])
+    """The garage: the robot selection and the skin customisation in front of the 3D garage, and
+    the play-mode panel over them."""
+    me = sys.modules[__name__]
     return obj("dailLevelSelection", active=False, comps=[rect(0, 0, 1280, 720)],
-               children=[selection, mode_panel()])
+               children=[garage_content.selection_panel(me), garage_content.customise_panel(me),
+                         mode_panel()])
 
 
 MODES = [
@@ -541,23 +536,14 @@ def visual(name, kind, material, pos, scale, rot=None):
 
 
 def garage_template():
-    """A showroom: a round stand with the robot on it, two lamps and the camera that shows it.
-    Copied into the scene at start-up; its camera then shows the menu's background."""
-    robot = obj("Robot", pos=(0, 0.6, 0), rot=(0, 200, 0), children=[
-        visual("Legs", "box", "RobotBody", (0, 0.7, 0), (0.9, 1.4, 0.5)),
-        visual("Torso", "box", "RobotBody", (0, 1.9, 0), (1.4, 1.1, 0.8)),
-        visual("Chest", "box", "RobotArmour", (0, 1.95, 0.35), (1.0, 0.7, 0.2)),
-        visual("Head", "box", "RobotArmour", (0, 2.75, 0), (0.6, 0.5, 0.55)),
-        visual("Eyes", "box", "RobotEye", (0, 2.8, 0.28), (0.45, 0.1, 0.05)),
-        visual("ArmL", "box", "RobotArmour", (-0.95, 1.8, 0), (0.35, 1.2, 0.4)),
-        visual("ArmR", "box", "RobotArmour", (0.95, 1.8, 0), (0.35, 1.2, 0.4)),
-    ])
+    """A showroom: a round stand, two lamps and the camera that shows it. Copied into the scene
+    at start-up; its camera then shows the menu's background, with the roster's robots (placed
+    by the garage content) turning on the stand."""
     return obj("garage", children=[
         visual("Floor", "box", "GarageFloor", (0, -0.05, 0), (30, 0.1, 30)),
         visual("BackWall", "box", "GarageWall", (0, 5, 8), (30, 10, 0.3)),
         visual("Stand", "cylinder", "Metal", (0, 0.3, 0), (3.2, 0.3, 3.2)),
         visual("StandGlow", "cylinder", "GarageLampGlow", (0, 0.62, 0), (3.4, 0.02, 3.4)),
-        robot,
         obj("LightLeft", pos=(-4, 0, 3), children=[
             visual("Pole", "cylinder", "Metal", (0, 2, 0), (0.15, 2, 0.15)),
             visual("Lamp", "box", "GarageLampGlow", (0, 4.1, 0), (0.8, 0.3, 0.8)),
@@ -598,8 +584,10 @@ def build():
         popup_service(),
         # Templates: inactive, so only their copies are live.
         obj("Templates", active=False, children=[garage_template()]),
+        # The roster's robots, on the stand of the garage copy.
+        garage_content.stand(sys.modules[__name__]),
     ]
-    return {SCENE: {"objects": objects}, ASSETS: assets()}
+    return {SCENE: {"objects": objects}, ASSETS: assets(), GARAGE_ASSETS: garage_content.assets()}
 
 
 # --------------------------------------------------------------------------------------------

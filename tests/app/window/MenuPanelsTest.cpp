@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"Garage", "click /Canvas/dailMainMenu/Play\n",
                   "/Canvas/dailLevelSelection/characterselection", false},
         PanelCase{"Modes", kToModes, "/Canvas/dailLevelSelection/ModePanel"},
+        PanelCase{"Customise",
+                  "click /Canvas/dailMainMenu/Play\nframes 1\n"
+                  "click /Canvas/dailLevelSelection/characterselection/Customise\n",
+                  "/Canvas/dailLevelSelection/Customise", false},
+        PanelCase{"NotEnoughCash",
+                  "click /Canvas/dailMainMenu/Play\nframes 1\n"
+                  "click /Canvas/dailLevelSelection/characterselection/Right\n"
+                  "click CharacterSelection.purchase\n",
+                  "/Canvas/dailLevelSelection/characterselection/NotEnoughCash"},
         PanelCase{"StoryLevels",
                   std::string(kToModes) + "click /Canvas/dailLevelSelection/ModePanel/Story\n",
                   "/Canvas/storymode"},
