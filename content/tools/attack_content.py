@@ -304,7 +304,10 @@ def _colour_attacks(scene, g):
 # ------------------------------------------------------------------------------------ buttons
 
 def _buttons(scene, g):
-    walk = _find(scene, "/walkcanvas")
+    # The attack buttons go in the on-foot canvas's attack slot, which the transformation
+    # controller hides while the spider stands in for the robot (the robot's attacks are the
+    # robot's), as it hides the whole canvas in the other forms.
+    walk = _find(scene, "/walkcanvas/ice")
     # Two columns of three between the health bar and the minimap.
     for n, caption in enumerate(SPECIAL_CAPTIONS, start=1):
         x, y = 20 + ((n - 1) // 3) * 130, 160 + ((n - 1) % 3) * 58

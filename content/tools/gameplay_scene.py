@@ -699,8 +699,9 @@ def canvases():
         # Held: the robot runs.
         button("sprint", "SPRINT", 180, 640, PC, None, press="StartSprint", release="StopSprint",
                hold_target=ROBOT),
-        # The transformation controller shows and hides this slot with the on-foot buttons; the
-        # ICE button in it stays hidden until the ice attack exists.
+        # The transformation controller shows and hides this slot with the on-foot buttons (the
+        # spider hides it); the robot's attack buttons join it. The ICE button in it stays
+        # hidden: the L button fires the ice attack.
         obj("ice", comps=[rect(320, 640, 130, 56)], children=[
             button("IceButton", "ICE", 320, 640, PC, None, active=False),
         ]),
