@@ -1,9 +1,11 @@
 #include "app/scenario/ScenarioScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "app/scenario/LineParser.h"
@@ -84,7 +86,9 @@ ScenarioScript ScenarioScript::parse(std::string_view text, std::string file) {
       c.text = std::string(body);
       script.commands_.push_back(std::move(c));
     } catch (const SyntaxError& e) {
-      script.error_ = script.file_ + ":" + std::to_string(line) + ": " + e.reason;
+      const std::size_t column = static_cast<std::size_t>(body.data() - raw.data()) + e.at + 1;
+      script.error_ = script.file_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                      ": " + e.reason;
       script.commands_.clear();
       script.probes_.clear();
       return script;
@@ -94,16 +98,38 @@ ScenarioScript ScenarioScript::parse(std::string_view text, std::string file) {
 }
 
 ScenarioScript ScenarioScript::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ScenarioScript script;
-    script.file_ = path;
-    script.error_ = path + ": cannot read the scenario file (" + std::strerror(errno) + ")";
+  ScenarioScript script;
+  script.file_ = path;
+  const auto refuse = [&script, &path](const std::string& why) {
+    script.error_ = path + ": cannot read the scenario file (" + why + ")";
     return script;
+  };
+  // Not blocking: a pipe with no writer must not hang the run before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return refuse(folder ? "it is a folder" : "it is not a regular file");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(got + 65536);  // the file may have grown
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return refuse(std::strerror(error));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return parse(text, path);
 }
 
 }  // namespace app
