@@ -388,9 +388,12 @@ TEST_F(RobotsExecutable, ScriptsThatCannotRunExitTwoWithoutACrash) {
 TEST_F(RobotsExecutable, APreludeLeavesThePlayersSettingsAlone) {
   // The player's default settings file lives under XDG_DATA_HOME.
   std::ofstream(dir / "p.scenario") << "start\nsetting kov_Cashmoor 999\nframes 1\n";
-  ProcessRun r = shell("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + dir.string() +
-                       " ROBOTS --scenario-prelude " + (dir / "p.scenario").string() +
-                       " --screenshot " + (dir / "shot.png").string() + " --content " + kFixture);
+  // A window run; under the sanitizers the graphics driver's state left at exit is not this
+  // test's subject (scripts/sanitizer-screenshots checks window runs for leaks).
+  ProcessRun r =
+      shell("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+            dir.string() + " ROBOTS --scenario-prelude " + (dir / "p.scenario").string() +
+            " --screenshot " + (dir / "shot.png").string() + " --content " + kFixture);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_FALSE(fs::exists(dir / "robots" / "settings.db")) << r.err;
 }
