@@ -2,6 +2,7 @@
 // are not files, and literals or garbage too long to quote. Each is refused with its file, line
 // and column and a short excerpt, never with a crash, a hang or a screenful of the input.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +88,19 @@ TEST(ScriptLimits, LongLiteralsAndGarbageAreQuotedShort) {
     EXPECT_NE(s.error().find(c.reason), std::string::npos) << s.error().substr(0, 200);
     EXPECT_LT(s.error().size(), 200u) << s.error().substr(0, 200);
   }
+}
+
+TEST(ScriptLimits, AScriptsMemoryStaysNearItsTextsSize) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "frames 1\n";
+  const std::size_t before = mallinfo2().uordblks;
+  ScenarioScript s = ScenarioScript::parse(text, "long.scenario");
+  const std::size_t held = mallinfo2().uordblks - before;
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(s.size(), 200000u);
+  EXPECT_EQ(s.command(199999).line, 200000);
+  // Parsed commands kept whole took about 80 bytes per byte of such a script.
+  EXPECT_LT(held, 4 * text.size()) << held << " bytes held for " << text.size() << " of text";
 }
 
 TEST(ScriptLimits, OnlyARegularFileIsReadAsAScript) {

@@ -84,7 +84,8 @@ TEST(ScenarioScript, ActionsNameAnOperationOrAProbeCounter) {
   EXPECT_EQ(s.commands()[0].value.kind, Kind::ProbeAction);
   EXPECT_EQ(s.commands()[0].value.name, "scored");
   EXPECT_EQ(s.probes(), (std::set<std::string>{"scored"}));
-  const Expr& op = s.commands()[1].value;
+  const std::vector<Command> commands = s.commands();
+  const Expr& op = commands[1].value;
   ASSERT_EQ(op.kind, Kind::Action);
   EXPECT_EQ(op.name, "BtnPause");
   EXPECT_EQ(op.chain.name, "GameManager");
