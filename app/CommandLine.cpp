@@ -24,6 +24,7 @@ bool parseFrames(std::string_view text, std::uint64_t& out) {
 CommandLine CommandLine::parse(int argc, const char* const* argv, std::string defaultContent) {
   CommandLine cl;
   cl.content = std::move(defaultContent);
+  std::optional<std::string> checkDir;
   for (int i = 1; i < argc && cl.ok(); ++i) {
     std::string_view arg = argv[i];
     std::string_view flag = arg;
@@ -47,6 +48,16 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
       cl.demo = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
+    } else if (flag == "--check-content") {
+      // The folder is optional: taken when given after `=` or as a next argument that is no flag.
+      cl.checkContent = true;
+      if (inlineValue && inlineValue->empty()) {
+        cl.error = "--check-content needs a non-empty folder after '='";
+      } else if (inlineValue) {
+        checkDir = std::string(*inlineValue);
+      } else if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') {
+        checkDir = std::string(argv[++i]);
+      }
     } else if (flag == "--scenario" || flag == "--settings" || flag == "--log" ||
                flag == "--content" || flag == "--screenshot" || flag == "--scenario-prelude") {
       auto v = value();
@@ -87,6 +98,13 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
       cl.error = "unknown argument '" + std::string(arg) + "'";
     }
   }
+  if (cl.ok() && cl.checkContent) {
+    if (cl.headless || cl.demo || !cl.scenario.empty() || !cl.preludes.empty() ||
+        !cl.screenshot.empty() || cl.seconds || cl.frames)
+      cl.error = "--check-content runs on its own: only --content, --log and --settings go with it";
+    else if (checkDir)
+      cl.content = *checkDir;
+  }
   if (cl.ok() && cl.seconds && cl.frames) cl.error = "give --seconds or --frames, not both";
   if (cl.ok() && !cl.screenshot.empty() && (cl.headless || !cl.scenario.empty()))
     cl.error = "--screenshot needs the window: not with --headless or --scenario";
@@ -109,6 +127,7 @@ std::string CommandLine::usage() {
   return "usage: robots [--headless | --demo] [--scenario FILE] [--seconds S | --frames N]\n"
          "              [--screenshot FILE] [--scenario-prelude FILE]\n"
          "              [--settings PATH] [--log PATH] [--content DIR]\n"
+         "       robots --check-content [DIR]\n"
          "\n"
          "Starts the game at build index 0 of the content catalogue.\n"
          "\n"
@@ -128,9 +147,14 @@ std::string CommandLine::usage() {
          "  --frames N         run N frames, then quit cleanly\n"
          "                     (without either, a headless run ends after 10 s)\n"
          "  --settings PATH    the stored-settings file (default: the user's data directory;\n"
-         "                     scenarios use an in-memory store unless this is given)\n"
+         "                     scenarios and preludes use an in-memory store unless this\n"
+         "                     is given)\n"
          "  --log PATH         write the engine log to PATH instead of stderr\n"
          "  --content DIR      the content folder (default: the repository's content/)\n"
+         "  --check-content [DIR]\n"
+         "                     load every scene, prefab, asset and platform file of the\n"
+         "                     content folder (DIR, else --content's), list each problem\n"
+         "                     and exit 0 when there is none, else 2\n"
          "  --help             this text\n"
          "\n"
          "Exit codes: 0 done, 1 an expectation failed, 2 bad arguments, script or content.\n";

@@ -24,6 +24,9 @@ struct CommandLine {
   std::string screenshot;
   /// `--help`.
   bool help = false;
+  /// `--check-content [DIR]`: load and check every scene, prefab, asset and platform file of
+  /// the content folder (DIR, else `content`), list every problem, and exit 0 or 2.
+  bool checkContent = false;
   /// `--scenario FILE`: the script to run; empty for a plain run.
   std::string scenario;
   /// `--seconds S`: run that long (unscaled time), then quit cleanly.
@@ -31,7 +34,7 @@ struct CommandLine {
   /// `--frames N`: run that many frames, then quit cleanly.
   std::optional<std::uint64_t> frames;
   /// `--settings PATH`: the stored-settings file. Without it a plain run uses the default file
-  /// and a scenario an in-memory store.
+  /// and a scenario, a prelude or the demo an in-memory store.
   std::optional<std::string> settings;
   /// `--log PATH`: the engine log goes to this file instead of stderr.
   std::string log;

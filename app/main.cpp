@@ -32,15 +32,42 @@ namespace {
 
 std::unique_ptr<engine::Settings> makeSettings(const app::CommandLine& cl) {
   if (cl.settings) return std::make_unique<engine::Settings>(*cl.settings);
-  // Each scenario and demo starts from an empty store, as a fresh install does, and leaves the
-  // player's own store alone.
-  if (!cl.scenario.empty() || cl.demo) return std::make_unique<engine::Settings>();
+  // Each scenario, prelude and demo starts from an empty store, as a fresh install does, and
+  // leaves the player's own store alone.
+  if (!cl.scenario.empty() || !cl.preludes.empty() || cl.demo)
+    return std::make_unique<engine::Settings>();
   std::string path = engine::Settings::defaultPath();
   if (path.empty()) {
     engine::log("robots: no data directory (HOME is not set); stored settings stay in memory");
     return std::make_unique<engine::Settings>();
   }
   return std::make_unique<engine::Settings>(path);
+}
+
+/// `--check-content`: opens the content folder as a start-up would, platform files included, and
+/// lists every problem on stdout; 0 when there is none, else 2.
+int checkContent(const app::CommandLine& cl) {
+  app::registerAllTypes();
+  engine::Runtime runtime;
+  engine::TypeRegistry::get().install(runtime);
+  engine::PhysicsWorld physics(runtime);
+  runtime.setSettings(std::make_unique<engine::Settings>());
+  // The listing below is the output; without --log the same lines need not go to stderr too.
+  if (cl.log.empty()) engine::Log::get().setQuiet(true);
+  engine::ContentLibrary content(runtime.assets());
+  content.open(cl.content);
+  std::vector<std::string> problems = content.errors();
+  for (std::string& p : platform::loadPlatformContent(cl.content)) problems.push_back(std::move(p));
+  engine::Log::get().setQuiet(false);
+  for (const std::string& p : problems) std::printf("%s\n", p.c_str());
+  std::printf("robots: checked the content in '%s' (%zu scenes, %zu prefabs without problems): ",
+              cl.content.c_str(), content.catalogue().size(), content.prefabNames().size());
+  if (problems.empty()) {
+    std::printf("no problems\n");
+    return 0;
+  }
+  std::printf("%zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+  return 2;
 }
 
 /// Keeps the simulated outside services attached to the runtime while it runs.
@@ -68,6 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "robots: cannot open the log file '%s'\n", cl.log.c_str());
     return 2;
   }
+  if (cl.checkContent) return checkContent(cl);
   std::vector<app::ScenarioScript> scripts;
   for (const std::string& file :
        cl.scenario.empty() ? cl.preludes : std::vector<std::string>{cl.scenario}) {
@@ -107,7 +135,14 @@ int main(int argc, char** argv) {
                  cl.content.c_str());
     return 2;
   }
-  platform::loadPlatformContent(cl.content);
+  // A refused platform file leaves the game on defaults (the log has the details); the player
+  // should hear of it in one line.
+  if (const std::vector<std::string> problems = platform::loadPlatformContent(cl.content);
+      !problems.empty())
+    std::fprintf(stderr,
+                 "robots: %zu problem%s in the platform settings files (first: %s); those "
+                 "services use their defaults\n",
+                 problems.size(), problems.size() == 1 ? "" : "s", problems.front().c_str());
   AttachedServices services(runtime);
 
   // The demo's lines own the terminal: no load progress line between them.

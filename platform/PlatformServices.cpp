@@ -4,12 +4,17 @@
 #include "platform/application/Application.h"
 #include "platform/calendar/WallClock.h"
 #include "platform/purchasing/Purchasing.h"
+#include "platform/simulation/SettingsFile.h"
 
 namespace platform {
 
-void loadPlatformContent(const std::filesystem::path& contentRoot) {
+std::vector<std::string> loadPlatformContent(const std::filesystem::path& contentRoot) {
+  clearRefusedSettingsProblems();
   AdvertSdk::agent().loadConfiguration(contentRoot / "platform" / "ads.json");
   Purchasing::service().loadSettings(contentRoot / "platform" / "store.json");
+  std::vector<std::string> problems = refusedSettingsProblems();
+  clearRefusedSettingsProblems();
+  return problems;
 }
 
 void attachPlatformServices(engine::Runtime& runtime) {

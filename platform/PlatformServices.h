@@ -5,6 +5,8 @@
 // of a fresh process.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -13,8 +15,9 @@ class Runtime;
 namespace platform {
 
 /// Reads `platform/ads.json` and `platform/store.json` under `contentRoot` (missing files give
-/// the defaults, malformed ones are refused with a log line).
-void loadPlatformContent(const std::filesystem::path& contentRoot);
+/// the defaults, malformed ones are refused with a log line). Returns the refused files'
+/// problems, each "<file>: <where>: <why>"; empty when both were usable or absent.
+std::vector<std::string> loadPlatformContent(const std::filesystem::path& contentRoot);
 /// Delivers the advert SDK's and the purchase service's notifications from `runtime`'s frames.
 void attachPlatformServices(engine::Runtime& runtime);
 /// Stops delivery; call before the attached runtime is destroyed.

@@ -96,7 +96,7 @@ Command LineParser::command() {
     c.on = requireWord({"down", "up"}, "key down|up KEY") == "down";
     std::string k = name("a key");
     auto key = engine::keyFromName(k);
-    if (!key) fail("unknown key '" + k + "'");
+    if (!key) fail("unknown key '" + excerpt(k) + "'");
     c.key = *key;
   } else if (verb == "virtual") {
     std::string w = name("a virtual button name");
@@ -138,7 +138,7 @@ Command LineParser::command() {
              verb == "development-build" || verb == "random-seed") {
     serviceCommand(c, verb);
   } else {
-    fail("unknown command '" + verb + "'");
+    fail("unknown command '" + excerpt(verb) + "'");
   }
   end();
   return c;
@@ -177,7 +177,7 @@ void LineParser::expectCommand(Command& c) {
              : w == "no-log" ? CommandKind::ExpectNoLog
                              : CommandKind::ExpectLogCount;
     skipSpace();
-    if (peek() != '"') fail("expect " + w + " takes a quoted text");
+    if (peek() != '"') fail("expect " + excerpt(w) + " takes a quoted text");
     c.word = stringLiteral();
     if (c.kind == CommandKind::ExpectLogCount) {
       c.op = compareOp();
@@ -286,7 +286,7 @@ void LineParser::serviceCommand(Command& c, const std::string& verb) {
       skipSpace();
       if (peek() != '"') fail(std::string("expected a quoted time: ") + usage);
       std::string t = stringLiteral();
-      if (!isClockTime(t)) fail("bad time \"" + t + "\": " + usage);
+      if (!isClockTime(t)) fail("bad time \"" + excerpt(t) + "\": " + usage);
       add(t);
     } else {
       c.args.push_back(number());

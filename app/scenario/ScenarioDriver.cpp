@@ -21,8 +21,8 @@ ScenarioOutcome ScenarioDriver::run(std::string_view text, std::string file) {
 
 Expected<engine::Value> ScenarioDriver::read(std::string_view value) {
   ScenarioScript script = ScenarioScript::parse("let value = " + std::string(value), "read");
-  if (!script.ok() || script.commands().size() != 1) return scriptError(script.error());
-  return eval_.value(script.commands().front().value);
+  if (!script.ok() || script.size() != 1) return scriptError(script.error());
+  return eval_.value(script.command(0).value);
 }
 
 ScenarioOutcome ScenarioDriver::run(const ScenarioScript& script) {
@@ -35,8 +35,8 @@ ScenarioOutcome ScenarioDriver::run(const ScenarioScript& script) {
   for (const std::string& name : script.probes()) probe.declare(name);
   probe.reset();
   engine::Log::get().startCapture();
-  for (const Command& c : script.commands()) {
-    ScenarioOutcome r = execute(c);
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    ScenarioOutcome r = execute(script.command(i));
     if (r.exitCode != 0) return r;
   }
   return ok();
@@ -105,7 +105,8 @@ ScenarioOutcome ScenarioDriver::execute(const Command& c) {
 }
 
 std::optional<ScenarioOutcome> ScenarioDriver::unknownClass(const ScenarioScript& script) const {
-  for (const Command& c : script.commands()) {
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const Command c = script.command(i);
     std::optional<EvalError> e = unknownClass(c.chain);
     if (!e && c.other && c.word.empty()) e = unknownClass(*c.other);
     if (!e) e = unknownClass(c.value);

@@ -1,7 +1,8 @@
 #pragma once
 // A parsed scenario script: the commands of a plain-text script that drives the game headless and
 // checks what it shows. `ScenarioScript::parse` reads the whole text up front, so a script with a
-// syntax error is refused before the game runs; `ScenarioDriver` then executes the commands.
+// syntax error is refused before the game runs; `ScenarioDriver` then executes the commands, each
+// parsed again from the kept text as it comes (so a script's memory stays near its text's size).
 // Names (classes, fields, operations, scenes, keys) are only checked for form here; the driver
 // resolves them against the type registry and the running game.
 //
@@ -14,6 +15,8 @@
 //    there must not start with a digit or contain `+ - *`; write `($a / 2)`.
 //  - Dividing two ints gives an int when it divides exactly, else a float.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -226,15 +229,29 @@ class ScenarioScript {
   const std::string& error() const { return error_; }
   /// The name messages give the script.
   const std::string& file() const { return file_; }
-  /// The commands in file order.
-  const std::vector<Command>& commands() const { return commands_; }
+  /// How many commands the script has (one per line that is not blank or a comment).
+  std::size_t size() const { return lines_.size(); }
+  /// Command `i` in file order. The script keeps its text, not its parsed commands (those take
+  /// tens of times the text's size), and parses the command's line again: it parsed before.
+  Command command(std::size_t i) const;
+  /// Every command in file order, parsed (for tests and short scripts).
+  std::vector<Command> commands() const;
   /// Every counter named by a `&probe.NAME` action.
   const std::set<std::string>& probes() const { return probes_; }
 
  private:
+  /// Where a command's line is in `text_`: its text without comment and surrounding spaces.
+  struct LineRef {
+    std::size_t offset = 0;
+    std::uint32_t length = 0;
+    /// 1-based line in the file.
+    int number = 0;
+  };
+
   std::string file_;
   std::string error_;
-  std::vector<Command> commands_;
+  std::string text_;
+  std::vector<LineRef> lines_;
   std::set<std::string> probes_;
 };
 

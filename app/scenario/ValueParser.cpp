@@ -1,5 +1,6 @@
 #include "app/scenario/ValueParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -30,6 +31,7 @@ bool ValueParser::atEnd() const {
 
 void ValueParser::skipSpace() {
   while (!atEnd() && isSpace(s_[pos_])) ++pos_;
+  tokenAt_ = pos_;
 }
 
 bool ValueParser::restEmpty() {
@@ -38,13 +40,21 @@ bool ValueParser::restEmpty() {
 }
 
 void ValueParser::fail(std::string reason) const {
-  throw SyntaxError{std::move(reason)};
+  throw SyntaxError{std::move(reason), std::min(tokenAt_, pos_)};
+}
+
+std::string ValueParser::excerpt(std::string_view text) {
+  if (text.size() > kExcerpt) return std::string(text.substr(0, kExcerpt)) + "...";
+  return std::string(text);
+}
+
+ValueParser::Nesting::Nesting(ValueParser& parser) : parser_(parser) {
+  if (++parser_.depth_ > kMaxDepth)
+    parser_.fail("values nested more than " + std::to_string(kMaxDepth) + " levels deep");
 }
 
 std::string ValueParser::restForMessage() const {
-  std::string_view r = s_.substr(pos_);
-  if (r.size() > 40) return std::string(r.substr(0, 40)) + "...";
-  return std::string(r);
+  return excerpt(s_.substr(pos_));
 }
 
 std::string ValueParser::word() {
@@ -60,7 +70,7 @@ std::string ValueParser::requireWord(std::initializer_list<std::string_view> all
   for (std::string_view a : allowed)
     if (w == a) return w;
   if (w.empty()) fail(std::string("incomplete command: ") + usage);
-  fail("unexpected '" + w + "': " + usage);
+  fail("unexpected '" + excerpt(w) + "': " + usage);
 }
 
 void ValueParser::expectChar(char c, const char* context) {
@@ -138,7 +148,8 @@ engine::Value ValueParser::numberLiteral() {
   }
   if (isIdentChar(peek()) || peek() == '.') {
     while (!atEnd() && !isSpace(peek()) && peek() != ',' && peek() != ')') ++pos_;
-    fail("bad number '" + std::string(s_.substr(begin, pos_ - begin)) + "'");
+    tokenAt_ = begin;
+    fail("bad number '" + excerpt(s_.substr(begin, pos_ - begin)) + "'");
   }
   const char* first = s_.data() + begin;
   const char* last = s_.data() + pos_;
@@ -146,13 +157,13 @@ engine::Value ValueParser::numberLiteral() {
     float f = 0;
     auto [p, ec] = std::from_chars(first, last, f);
     if (ec != std::errc{} || p != last)
-      fail("number out of range: " + std::string(s_.substr(begin, pos_ - begin)));
+      fail("number out of range: " + excerpt(s_.substr(begin, pos_ - begin)));
     return engine::Value(f);
   }
   int i = 0;
   auto [p, ec] = std::from_chars(first, last, i);
   if (ec != std::errc{} || p != last)
-    fail("number out of range: " + std::string(s_.substr(begin, pos_ - begin)));
+    fail("number out of range: " + excerpt(s_.substr(begin, pos_ - begin)));
   return engine::Value(i);
 }
 
@@ -235,7 +246,8 @@ void ValueParser::steps(Chain& ch, Command* call) {
         step.name = id;
         step.param = identifier("a parameter name after '" + id + ":'");
       } else if (peek() == '(') {
-        if (!call) fail("unexpected '(' after '." + id + "': operations are run with call");
+        if (!call)
+          fail("unexpected '(' after '." + excerpt(id) + "': operations are run with call");
         callAt_ = dot;
         call->member = id;
         call->args = arguments();
@@ -303,6 +315,7 @@ std::vector<Expr> ValueParser::arguments() {
 }
 
 Expr ValueParser::value() {
+  const Nesting nesting(*this);
   skipSpace();
   std::size_t begin = pos_;
   Expr e;
@@ -412,7 +425,7 @@ Expr ValueParser::record() {
     skipSpace();
     std::string key = identifier("a record entry name");
     for (const std::string& k : e.keys)
-      if (k == key) fail("record entry '" + key + "' given twice");
+      if (k == key) fail("record entry '" + excerpt(key) + "' given twice");
     expectChar(':', "after the record entry name");
     e.keys.push_back(key);
     e.items.push_back(value());
@@ -491,6 +504,7 @@ Expr ValueParser::factor() {
   std::size_t begin = pos_;
   char c = peek();
   if (c == '-' && !isDigit(peek(1))) {
+    const Nesting nesting(*this);
     ++pos_;
     Expr e;
     e.kind = Expr::Kind::Negate;

@@ -18,11 +18,21 @@ namespace app {
 /// A syntax error in the line being parsed.
 struct SyntaxError {
   std::string reason;
+  /// 0-based offset in the parsed text where the offending part begins.
+  std::size_t at = 0;
 };
 
 /// The cursor over one line and the readers of its values.
 class ValueParser {
  public:
+  /// How deeply values may nest (parentheses, arrays, records, negations, indices); deeper is a
+  /// syntax error, not a stack overflow.
+  static constexpr int kMaxDepth = 64;
+  /// At most this much of a written word or number is quoted in a message.
+  static constexpr std::size_t kExcerpt = 40;
+  /// `text` as messages quote it: cut to `kExcerpt` characters with "..." after.
+  static std::string excerpt(std::string_view text);
+
   /// Reads `text` (comment removed, trimmed); names of `&probe.NAME` actions go into `probes`.
   ValueParser(std::string_view text, std::set<std::string>& probes) : s_(text), probes_(probes) {}
 
@@ -47,8 +57,19 @@ class ValueParser {
   void skipSpace();
   /// Moves past spaces; true when nothing else is left.
   bool restEmpty();
-  /// Raises a syntax error.
+  /// Raises a syntax error at the start of the token being read.
   [[noreturn]] void fail(std::string reason) const;
+  /// Counts one level of nesting for its lifetime; past `kMaxDepth` raises a syntax error.
+  class Nesting {
+   public:
+    explicit Nesting(ValueParser& parser);
+    ~Nesting() { --parser_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    ValueParser& parser_;
+  };
   /// What is left of the line, shortened for messages.
   std::string restForMessage() const;
   /// The next run of non-space characters ("" at the end of the line).
@@ -120,6 +141,10 @@ class ValueParser {
   std::size_t callAt_ = 0;
   /// Depth of parentheses and indices: inside, `/` can divide.
   int arith_ = 0;
+  /// Values being read inside each other.
+  int depth_ = 0;
+  /// Where the token being read began (after its leading spaces).
+  std::size_t tokenAt_ = 0;
   std::set<std::string>& probes_;
 };
 

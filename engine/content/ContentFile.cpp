@@ -34,6 +34,37 @@ std::string clip(std::string s, std::size_t max) {
   if (s.size() > max) s = s.substr(0, max) + "...";
   return s;
 }
+
+// How much of the parser's reason a message keeps: it quotes the text it last read, which may be
+// a whole line of garbage.
+constexpr std::size_t kMaxReason = 160;
+
+// Finds where a parse that failed for another reason than the syntax (a number too large for a
+// double) stopped, by reading the text again with every value ignored.
+class ErrorLocator : public nlohmann::json_sax<ContentJson> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool /*val*/) override { return true; }
+  bool number_integer(number_integer_t /*val*/) override { return true; }
+  bool number_unsigned(number_unsigned_t /*val*/) override { return true; }
+  bool number_float(number_float_t /*val*/, const string_t& /*s*/) override { return true; }
+  bool string(string_t& /*val*/) override { return true; }
+  bool binary(binary_t& /*val*/) override { return true; }
+  bool start_object(std::size_t /*elements*/) override { return true; }
+  bool key(string_t& /*val*/) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t /*elements*/) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken,
+                   const nlohmann::detail::exception& /*ex*/) override {
+    offset = position > 0 ? position - 1 : 0;
+    token = lastToken;
+    return false;
+  }
+
+  std::size_t offset = 0;
+  std::string token;
+};
 }  // namespace
 
 ContentFile::ContentFile(std::string label, std::string_view text) : label_(std::move(label)) {
@@ -45,7 +76,18 @@ ContentFile::ContentFile(std::string label, std::string_view text) : label_(std:
     std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     auto [line, column] = lineAndColumn(text, offset);
     error(fmt::format("line {}, column {}", line, column),
-          "malformed JSON: " + parseReason(e.what()));
+          "malformed JSON: " + clip(parseReason(e.what()), kMaxReason));
+    json_ = nullptr;
+  } catch (const ContentJson::exception& e) {
+    // A number too large for a double: the parser says only which.
+    ErrorLocator locator;
+    ContentJson::sax_parse(text.begin(), text.end(), &locator);
+    const std::size_t start =
+        locator.offset >= locator.token.size() ? locator.offset + 1 - locator.token.size() : 0;
+    auto [line, column] = lineAndColumn(text, start);
+    error(fmt::format("line {}, column {}", line, column),
+          locator.token.empty() ? "malformed JSON: " + clip(e.what(), kMaxReason)
+                                : "number out of range: " + clip(locator.token, 40));
     json_ = nullptr;
   }
 }

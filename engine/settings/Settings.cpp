@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,9 @@ bool sameSetting(const SettingValue& a, const SettingValue& b) {
 // holds the mutex only to take the queue and to report progress.
 class Settings::Writer {
  public:
+  /// How long a failed commit waits before it is tried again without a new frame.
+  static constexpr std::chrono::milliseconds kRetryInterval{250};
+
   explicit Writer(std::unique_ptr<SqliteSettingsFile> file)
       : file_(std::move(file)), thread_([this] { run(); }) {}
 
@@ -87,8 +91,14 @@ class Settings::Writer {
       std::uint64_t upTo = 0;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) break;
+        const auto ready = [&] { return stop_ || !queue_.empty(); };
+        // A commit that failed (a full disk, a lock held elsewhere) is tried again after a
+        // while, so its frames land once the disk frees up even if nothing changes meanwhile.
+        if (batch.empty())
+          wake_.wait(lock, ready);
+        else
+          wake_.wait_for(lock, kRetryInterval, ready);
+        if (stop_ && queue_.empty()) break;
         taken.swap(queue_);
         upTo = handedOver_;
       }

@@ -58,8 +58,10 @@ class Settings {
   /// An in-memory store with no file.
   Settings();
   /// A store backed by the SQLite file at `path` (created with its parent directories if
-  /// missing). An unusable file is moved aside and the store starts empty; if no file can be
-  /// created the store works in memory. Never throws for file problems; they are logged.
+  /// missing). A file that is not a settings database is moved aside and the store starts
+  /// empty; a file that can be read but not written is loaded and the store keeps changes in
+  /// memory; anything but a regular file at `path` is left alone and the store works in memory,
+  /// as it does when no file can be created. Never throws for file problems; they are logged.
   explicit Settings(std::string path);
   /// Commits what is pending and stops the writer thread.
   ~Settings();

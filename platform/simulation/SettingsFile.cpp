@@ -10,6 +10,21 @@
 
 namespace platform {
 
+namespace {
+std::vector<std::string>& refusedProblems() {
+  static std::vector<std::string> problems;
+  return problems;
+}
+}  // namespace
+
+const std::vector<std::string>& refusedSettingsProblems() {
+  return refusedProblems();
+}
+
+void clearRefusedSettingsProblems() {
+  refusedProblems().clear();
+}
+
 std::optional<engine::ContentFile> openSettingsFile(const std::filesystem::path& file,
                                                     std::string_view service) {
   std::error_code ec;
@@ -17,6 +32,9 @@ std::optional<engine::ContentFile> openSettingsFile(const std::filesystem::path&
     engine::log(std::string(service) + ": no settings file " + file.string() + "; using defaults");
     return std::nullopt;
   }
+  // A pipe or a device there would hang the read or never end it.
+  if (!std::filesystem::is_regular_file(file, ec))
+    return engine::ContentFile::unreadable(file.string(), "is not a regular file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return engine::ContentFile::unreadable(file.string(), "cannot be read");
   std::ostringstream text;
@@ -36,7 +54,10 @@ void checkSettingsKeys(engine::ContentFile& file, std::initializer_list<std::str
 }
 
 bool refuseSettingsFile(const engine::ContentFile& file, std::string_view service) {
-  for (const auto& line : file.errors()) engine::log(std::string(service) + ": " + line);
+  for (const auto& line : file.errors()) {
+    engine::log(std::string(service) + ": " + line);
+    refusedProblems().push_back(line);
+  }
   engine::log(std::string(service) + ": settings file " + file.label() +
               " refused; using defaults");
   return false;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/ContentFile.h"
 
@@ -22,6 +24,13 @@ std::optional<engine::ContentFile> openSettingsFile(const std::filesystem::path&
 void checkSettingsKeys(engine::ContentFile& file, std::initializer_list<std::string_view> known);
 
 /// Logs the problems of a refused file and that `service` keeps its defaults; returns false.
+/// The problems are also kept in `refusedSettingsProblems`.
 bool refuseSettingsFile(const engine::ContentFile& file, std::string_view service);
+
+/// The problems of every settings file refused since the last `clearRefusedSettingsProblems`,
+/// each "<file>: <where>: <why>" (for the start-up line and the content check).
+const std::vector<std::string>& refusedSettingsProblems();
+/// Forgets the problems kept so far.
+void clearRefusedSettingsProblems();
 
 }  // namespace platform

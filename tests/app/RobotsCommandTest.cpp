@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -344,7 +345,7 @@ TEST_F(RobotsExecutable, ScenarioExitCodesAndMessages) {
 
   ProcessRun bad = scenario("start\nfly\n");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_EQ(bad.err, file + ":2: unknown command 'fly'\n");
+  EXPECT_EQ(bad.err, file + ":2:1: unknown command 'fly'\n");
 
   ProcessRun missing = robots("--scenario " + (dir / "none.scenario").string());
   EXPECT_EQ(missing.exitCode, 2);
@@ -370,6 +371,67 @@ TEST_F(RobotsExecutable, ASignalQuitsCleanly) {
   std::string text = slurp(log);
   EXPECT_NE(text.find("robots: stopping on a signal"), std::string::npos) << text;
   EXPECT_NE(text.find("robots: done after"), std::string::npos) << text;
+}
+
+TEST_F(RobotsExecutable, ScriptsThatCannotRunExitTwoWithoutACrash) {
+  ProcessRun folder = robots("--headless --scenario " + dir.string() + " --content " + kFixture);
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.err.find("cannot read the scenario file (it is a folder)"), std::string::npos)
+      << folder.err;
+  std::string deep = "start\nset X.v ";
+  for (int i = 0; i < 4000; ++i) deep += '[';
+  ProcessRun nested = scenario(deep + "\n");
+  EXPECT_EQ(nested.exitCode, 2);
+  EXPECT_NE(nested.err.find("t.scenario:2:"), std::string::npos) << nested.err;
+}
+
+TEST_F(RobotsExecutable, APreludeLeavesThePlayersSettingsAlone) {
+  // The player's default settings file lives under XDG_DATA_HOME.
+  std::ofstream(dir / "p.scenario") << "start\nsetting kov_Cashmoor 999\nframes 1\n";
+  // A window run; under the sanitizers the graphics driver's state left at exit is not this
+  // test's subject (scripts/sanitizer-screenshots checks window runs for leaks).
+  ProcessRun r =
+      shell("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
+            dir.string() + " ROBOTS --scenario-prelude " + (dir / "p.scenario").string() +
+            " --screenshot " + (dir / "shot.png").string() + " --content " + kFixture);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "robots" / "settings.db")) << r.err;
+}
+
+TEST_F(RobotsExecutable, CheckContentListsEveryProblemWithItsFile) {
+  ProcessRun good = robots("--check-content " + kFixture);
+  EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
+  EXPECT_NE(good.out.find("no problems"), std::string::npos) << good.out;
+
+  const fs::path bad = dir / "content";
+  fs::create_directories(bad / "scenes");
+  fs::create_directories(bad / "platform");
+  std::ofstream(bad / "scenes.json") << R"({"scenes": ["First"]})";
+  std::ofstream(bad / "scenes" / "First.json")
+      << R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})";
+  std::ofstream(bad / "platform" / "ads.json") << R"({"interstitialFill": "yes"})";
+  std::ofstream(bad / "platform" / "store.json") << "{\"products\": [1e400]}";
+  ProcessRun r = robots("--check-content=" + bad.string());
+  EXPECT_EQ(r.exitCode, 2);
+  for (const std::string& expected :
+       {bad.string() + "/scenes/First.json: /A/B",
+        (bad / "platform" / "ads.json").string() + ": interstitialFill: expected true or false",
+        (bad / "platform" / "store.json").string() + ": line 1, column 15: number out of range",
+        std::string("3 problems")})
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+  EXPECT_EQ(r.err, "");
+
+  // Started on it, the game refuses the scene content; on good scenes with a broken platform
+  // file it starts on defaults and says so once.
+  fs::copy(kFixture, dir / "good", fs::copy_options::recursive);
+  fs::copy(bad / "platform", dir / "good" / "platform", fs::copy_options::recursive);
+  ProcessRun started = robots("--headless --frames 2 --content " + (dir / "good").string() +
+                              " --log " + (dir / "log").string());
+  EXPECT_EQ(started.exitCode, 0) << started.err;
+  EXPECT_NE(started.err.find("robots: 2 problems in the platform settings files (first: "),
+            std::string::npos)
+      << started.err;
+  EXPECT_EQ(std::count(started.err.begin(), started.err.end(), '\n'), 1) << started.err;
 }
 
 }  // namespace

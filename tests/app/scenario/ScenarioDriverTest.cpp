@@ -753,7 +753,13 @@ TEST_P(ScriptErrors, StopWithExitCode2AndAReason) {
   driver.services().remove("ads");
   ScenarioOutcome r = run(std::string("start\n") + GetParam().script);
   EXPECT_EQ(r.exitCode, 2) << GetParam().script << ": " << r.message;
-  EXPECT_EQ(r.message, std::string("t.scenario:2: ") + GetParam().message);
+  // Syntax errors also give the column ("t.scenario:2:7: "); running errors the line only.
+  std::string message = r.message;
+  if (const std::size_t colon = message.find(':', 13);
+      message.rfind("t.scenario:2:", 0) == 0 && colon != std::string::npos &&
+      message.find_first_not_of("0123456789", 13) == colon && colon > 13)
+    message.erase(12, colon - 12);
+  EXPECT_EQ(message, std::string("t.scenario:2: ") + GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -820,7 +826,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScenarioDriverTest, ABadScriptOrAnUnknownClassRunsNothing) {
   ScenarioOutcome r = run("start\nframes 5\nexpect X.y = 1");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.message.rfind("t.scenario:3: ", 0), 0u) << r.message;
+  EXPECT_EQ(r.message.rfind("t.scenario:3:12: ", 0), 0u) << r.message;
   r = run("start\nframes 5\ncall Scorer.TakeHit({Damage: 1, Owner: /Robot^Scorrer})");
   EXPECT_EQ(r.message, "t.scenario:3: unknown class 'Scorrer'");
   r = run("start\nframes 5\ntrigger enter /Robot Enemy\nexpect Scorer.levels[Sorer.score] == 1");

@@ -84,7 +84,8 @@ TEST(ScenarioScript, ActionsNameAnOperationOrAProbeCounter) {
   EXPECT_EQ(s.commands()[0].value.kind, Kind::ProbeAction);
   EXPECT_EQ(s.commands()[0].value.name, "scored");
   EXPECT_EQ(s.probes(), (std::set<std::string>{"scored"}));
-  const Expr& op = s.commands()[1].value;
+  const std::vector<Command> commands = s.commands();
+  const Expr& op = commands[1].value;
   ASSERT_EQ(op.kind, Kind::Action);
   EXPECT_EQ(op.name, "BtnPause");
   EXPECT_EQ(op.chain.name, "GameManager");
@@ -282,38 +283,40 @@ TEST_P(ParseErrors, NameFileLineAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     ScenarioScript, ParseErrors,
     testing::Values(
-        ErrorCase{"start\n\nfrobnicate now", "dir/x.scenario:3: unknown command 'frobnicate'"},
-        ErrorCase{"setting k \"open", "dir/x.scenario:1: unterminated string"},
+        ErrorCase{"start\n\nfrobnicate now", "dir/x.scenario:3:1: unknown command 'frobnicate'"},
+        ErrorCase{"setting k \"open", "dir/x.scenario:1:11: unterminated string"},
         ErrorCase{"setting k \"a\\nb\"",
-                  "dir/x.scenario:1: unknown escape '\\n' (strings take \\\" and \\\\)"},
-        ErrorCase{"frames 12ab", "dir/x.scenario:1: bad number '12ab'"},
-        ErrorCase{"frames 99999999999", "dir/x.scenario:1: number out of range: 99999999999"},
-        ErrorCase{"frames many", "dir/x.scenario:1: expected a number, found 'many'"},
-        ErrorCase{"set X.p (1, 2, 3, 4)", "dir/x.scenario:1: a vector has 2 or 3 components"},
-        ErrorCase{"expect X.a 3",
-                  "dir/x.scenario:1: expected a comparison (==, !=, <, <=, >, >=, ~=), found '3'"},
-        ErrorCase{"expect X.a == 3 4", "dir/x.scenario:1: unexpected '4' at the end of the line"},
-        ErrorCase{"set X 3", "dir/x.scenario:1: set writes a field: set CHAIN.field VALUE"},
-        ErrorCase{"call X.Go", "dir/x.scenario:1: expected CHAIN.operation(ARGUMENTS)"},
+                  "dir/x.scenario:1:11: unknown escape '\\n' (strings take \\\" and \\\\)"},
+        ErrorCase{"frames 12ab", "dir/x.scenario:1:8: bad number '12ab'"},
+        ErrorCase{"frames 99999999999", "dir/x.scenario:1:8: number out of range: 99999999999"},
+        ErrorCase{"frames many", "dir/x.scenario:1:8: expected a number, found 'many'"},
+        ErrorCase{"set X.p (1, 2, 3, 4)", "dir/x.scenario:1:20: a vector has 2 or 3 components"},
+        ErrorCase{
+            "expect X.a 3",
+            "dir/x.scenario:1:12: expected a comparison (==, !=, <, <=, >, >=, ~=), found '3'"},
+        ErrorCase{"expect X.a == 3 4",
+                  "dir/x.scenario:1:17: unexpected '4' at the end of the line"},
+        ErrorCase{"set X 3", "dir/x.scenario:1:5: set writes a field: set CHAIN.field VALUE"},
+        ErrorCase{"call X.Go", "dir/x.scenario:1:6: expected CHAIN.operation(ARGUMENTS)"},
         ErrorCase{"call X.Go(1 2)",
-                  "dir/x.scenario:1: expected ',' or ')' in the arguments, found '2)'"},
+                  "dir/x.scenario:1:13: expected ',' or ')' in the arguments, found '2)'"},
         ErrorCase{"expect X.Go() == 1",
-                  "dir/x.scenario:1: unexpected '(' after '.Go': operations are run with call"},
-        ErrorCase{"key down Hyper", "dir/x.scenario:1: unknown key 'Hyper'"},
+                  "dir/x.scenario:1:8: unexpected '(' after '.Go': operations are run with call"},
+        ErrorCase{"key down Hyper", "dir/x.scenario:1:10: unknown key 'Hyper'"},
         ErrorCase{"clock set \"2026-13-01T00:00:00\"",
-                  "dir/x.scenario:1: bad time \"2026-13-01T00:00:00\": clock set "
+                  "dir/x.scenario:1:11: bad time \"2026-13-01T00:00:00\": clock set "
                   "\"YYYY-MM-DDTHH:MM:SS\" or clock advance S"},
         ErrorCase{"ads dance",
-                  "dir/x.scenario:1: unexpected 'dance': ads interstitial ready|not-ready, ads "
+                  "dir/x.scenario:1:5: unexpected 'dance': ads interstitial ready|not-ready, ads "
                   "rewarded available|unavailable, ads reward, ads close"},
-        ErrorCase{"platform", "dir/x.scenario:1: incomplete command: platform android|desktop"},
-        ErrorCase{"expect log saved", "dir/x.scenario:1: expect log takes a quoted text"},
-        ErrorCase{"set X.r {A: 1, A: 2}", "dir/x.scenario:1: record entry 'A' given twice"},
+        ErrorCase{"platform", "dir/x.scenario:1:9: incomplete command: platform android|desktop"},
+        ErrorCase{"expect log saved", "dir/x.scenario:1:12: expect log takes a quoted text"},
+        ErrorCase{"set X.r {A: 1, A: 2}", "dir/x.scenario:1:16: record entry 'A' given twice"},
         ErrorCase{"set X.f &Game",
-                  "dir/x.scenario:1: an action names an operation: &Target.op or &probe.NAME"},
-        ErrorCase{"activate /", "dir/x.scenario:1: expected an object name after '/'"},
-        ErrorCase{"expect count Enemy.x > 1", "dir/x.scenario:1: count takes a class name"},
-        ErrorCase{"let = 3", "dir/x.scenario:1: expected a variable name, found '= 3'"}));
+                  "dir/x.scenario:1:10: an action names an operation: &Target.op or &probe.NAME"},
+        ErrorCase{"activate /", "dir/x.scenario:1:10: expected an object name after '/'"},
+        ErrorCase{"expect count Enemy.x > 1", "dir/x.scenario:1:14: count takes a class name"},
+        ErrorCase{"let = 3", "dir/x.scenario:1:5: expected a variable name, found '= 3'"}));
 
 TEST(ScenarioScript, UnreadableFileNamesIt) {
   ScenarioScript s = ScenarioScript::load("/nonexistent/dir/x.scenario");

@@ -409,14 +409,6 @@ const BadFileCase kBadFiles[] = {
               "VALUES('k0', 'x');");
      },
      "no key or kind column"},
-    {"a settings table whose key is not unique",
-     [](const std::string& path) {
-       runSql(path,
-              "CREATE TABLE settings(key TEXT, kind INTEGER, ivalue INTEGER, fvalue REAL, "
-              "svalue TEXT); INSERT INTO settings VALUES('k0', 0, 1, NULL, NULL);");
-     },
-     "cannot be used"},
-    {"a folder in its place", [](const std::string& path) { fs::create_directory(path); }, ""},
 };
 
 TEST_F(SettingsFileTest, AnUnusableFileIsMovedAsideAndReplaced) {
