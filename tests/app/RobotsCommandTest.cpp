@@ -259,8 +259,9 @@ class RobotsExecutable : public testing::Test {
   ProcessRun shell(std::string command) {
     for (std::size_t at; (at = command.find("ROBOTS")) != std::string::npos;)
       command.replace(at, 6, ROBOTS_BINARY);
-    std::string full = "(" + command + ") >" + (dir / "out").string() + " 2>" +
-                       (dir / "err").string() + " </dev/null";
+    // A run without --settings keeps its store under the test's folder, never the player's.
+    std::string full = "(export XDG_DATA_HOME=" + (dir / "data").string() + "; " + command + ") >" +
+                       (dir / "out").string() + " 2>" + (dir / "err").string() + " </dev/null";
     int status = std::system(full.c_str());
     ProcessRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
