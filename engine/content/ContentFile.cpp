@@ -67,7 +67,8 @@ class ErrorLocator : public nlohmann::json_sax<ContentJson> {
 };
 }  // namespace
 
-ContentFile::ContentFile(std::string label, std::string_view text) : label_(std::move(label)) {
+ContentFile::ContentFile(std::string label, std::string_view text)
+    : label_(std::move(label)), text_(text) {
   try {
     json_ = ContentJson::parse(text.begin(), text.end());
     parsed_ = true;
@@ -109,8 +110,42 @@ void ContentFile::error(std::string_view where, std::string_view why) {
   }
   if (where.empty())
     errors_.push_back(fmt::format("{}: {}", label_, why));
+  else if (const std::size_t line = where.starts_with('/') ? lineOf(where) : 0; line > 0)
+    errors_.push_back(fmt::format("{}: line {}: {}: {}", label_, line, where, why));
   else
     errors_.push_back(fmt::format("{}: {}: {}", label_, where, why));
+}
+
+std::size_t ContentFile::lineOf(std::string_view path) const {
+  // Each name of the path in turn, each after the one before: `"name": "<segment>"`. Unnamed
+  // steps ("[2]") keep the place of the step before them.
+  std::size_t at = std::string_view::npos;
+  std::size_t from = 0;
+  while (!path.empty()) {
+    path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash);
+    if (segment.empty() || segment.starts_with('[')) continue;
+    const std::string quoted = ContentJson(std::string(segment)).dump();
+    std::size_t found = std::string::npos;
+    for (std::size_t key = text_.find("\"name\"", from); key != std::string::npos;
+         key = text_.find("\"name\"", key + 6)) {
+      std::size_t v = key + 6;
+      while (v < text_.size() && (text_[v] == ' ' || text_[v] == '\n' || text_[v] == '\t' ||
+                                  text_[v] == '\r' || text_[v] == ':'))
+        ++v;
+      if (text_.compare(v, quoted.size(), quoted) == 0) {
+        found = key;
+        break;
+      }
+    }
+    if (found == std::string::npos) break;
+    at = found;
+    from = found + 6;
+  }
+  if (at == std::string_view::npos) return 0;
+  return lineAndColumn(text_, at).first;
 }
 
 std::string describeJson(const ContentJson& value) {

@@ -1,7 +1,9 @@
 #pragma once
 // One content file under check: its label for messages, its parsed JSON and the problems found in
 // it. The content loader, the asset loader and the content library use it so that every message
-// reads "<file>: <where>: <why>", and so that a file stops collecting after `kMaxErrors`.
+// reads "<file>: <where>: <why>", and so that a file stops collecting after `kMaxErrors`. A
+// problem at an object path ("/Canvas/Play") also names the line of the file where that object
+// is written ("<file>: line 12: /Canvas/Play: <why>"), found by its names in the text.
 
 #include <cstddef>
 #include <string>
@@ -44,7 +46,11 @@ class ContentFile {
  private:
   // The JSON value's default constructor is not marked noexcept; nothing here throws.
   ContentFile() = default;  // NOLINT(bugprone-exception-escape)
+  /// The line (from 1) where the object at `path` is written, or 0 when it cannot be found.
+  std::size_t lineOf(std::string_view path) const;
+
   std::string label_;
+  std::string text_;
   ContentJson json_;
   bool parsed_ = false;
   std::size_t count_ = 0;

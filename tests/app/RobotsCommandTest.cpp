@@ -415,7 +415,7 @@ TEST_F(RobotsExecutable, CheckContentListsEveryProblemWithItsFile) {
   ProcessRun r = robots("--check-content=" + bad.string());
   EXPECT_EQ(r.exitCode, 2);
   for (const std::string& expected :
-       {bad.string() + "/scenes/First.json: /A/B",
+       {bad.string() + "/scenes/First.json: line 1: /A/B",
         (bad / "platform" / "ads.json").string() + ": interstitialFill: expected true or false",
         (bad / "platform" / "store.json").string() + ": line 1, column 15: number out of range",
         std::string("3 problems")})

@@ -304,6 +304,9 @@ TEST_F(ContentLoaderTest, BadFilesAreRefusedWholeWithWhereAndWhy) {
       {"not a scene", withScene("[]"), "a scene file is an object"},
       {"unknown key", withScene(R"({"objects": [{"name": "A", "colour": 1}]})"),
        "/A: unknown key 'colour' in an object"},
+      {"the object's line",
+       withScene("{\"objects\": [\n  {\"name\": \"Fine\"},\n  {\"name\": \"A\", \"colour\": 1}]}"),
+       "fix/scenes/Bad.json: line 3: /A: unknown key 'colour'"},
       {"no name", withScene(R"({"objects": [{"active": true}]})"), "/[0]: object has no name"},
       {"unknown class",
        withScene(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"),
@@ -316,11 +319,13 @@ TEST_F(ContentLoaderTest, BadFilesAreRefusedWholeWithWhereAndWhy) {
       {"wrong kind, full message",
        withScene(R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
            {"type": "ContentProbe", "fields": {"flag": "yes"}}]}]}]})"),
-       "fix/scenes/Bad.json: /A/B: ContentProbe: field 'flag': expected bool, got string \"yes\""},
+       "fix/scenes/Bad.json: line 1: /A/B: ContentProbe: field 'flag': expected bool, got string "
+       "\"yes\""},
       {"engine component",
        withScene(R"({"objects": [{"name": "Canvas", "children": [{"name": "Play", "components": [
            {"type": "Button", "fields": {"interactable": "yes"}}]}]}]})"),
-       "fix/scenes/Bad.json: /Canvas/Play: Button: field 'interactable': expected bool, got "
+       "fix/scenes/Bad.json: line 1: /Canvas/Play: Button: field 'interactable': expected bool, "
+       "got "
        "string \"yes\""},
       {"float for int", probe(R"({"count": 1.5})"), "field 'count': expected int, got float 1.5"},
       {"int out of range", probe(R"({"count": 4294967296})"), "out of range for int"},
@@ -356,7 +361,7 @@ TEST_F(ContentLoaderTest, BadFilesAreRefusedWholeWithWhereAndWhy) {
        {{scene, R"({"objects": [{"prefab": "Loop"}]})"},
         {"prefabs/Loop.json",
          R"({"name": "Loop", "children": [{"prefab": "Loop", "name": "Inner"}]})"}},
-       "fix/prefabs/Loop.json: /Loop/Inner: prefab 'Loop' includes itself (Loop -> Loop)"},
+       "fix/prefabs/Loop.json: line 1: /Loop/Inner: prefab 'Loop' includes itself (Loop -> Loop)"},
       {"prefabs including each other",
        {{scene, R"({"objects": [{"prefab": "Ping"}]})"},
         {"prefabs/Ping.json", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})"},
@@ -414,7 +419,7 @@ TEST_F(ContentLoaderTest, ARefusedSceneKeepsTheCurrentOneAndAllErrorsAreListed) 
   EXPECT_EQ(countIn("fix/scenes/Three.json: "), 3u) << joined(lib.errors());
   EXPECT_EQ(countIn("fix/scenes/Many.json: "), ContentFile::kMaxErrors + 1);
   EXPECT_NE(joined(lib.errors()).find("more problems not shown"), std::string::npos);
-  EXPECT_TRUE(Log::get().contains("fix/scenes/Three.json: /A: unknown class 'Nope'"));
+  EXPECT_TRUE(Log::get().contains("fix/scenes/Three.json: line 1: /A: unknown class 'Nope'"));
 
   Runtime rt;
   rt.catalogue() = lib.catalogue();
