@@ -195,7 +195,7 @@ Recording Recording::read(const std::string& path, std::string& error) {
   // Only whole lines count: a crash may leave the last one torn.
   const std::size_t whole = text.rfind('\n');
   if (whole == std::string::npos) {
-    error = fmt::format("robots: '{}' is not a recording (it is empty or has no whole line)", path);
+    error = fmt::format("robots: the recording '{}' is empty or has no whole line", path);
     return {};
   }
   std::string_view body(text.data(), whole + 1);
@@ -212,8 +212,10 @@ Recording Recording::read(const std::string& path, std::string& error) {
       const std::vector<std::string_view> w = words(line);
       int format = 0;
       if (w.size() != 2 || w[0] != "robots-recording" || !number(w[1], format)) {
-        error =
-            fmt::format("robots: '{}' is not a recording (no 'robots-recording' line first)", path);
+        error = fmt::format(
+            "robots: the recording '{}' is not a recording (it does not start with a "
+            "'robots-recording' line)",
+            path);
         return {};
       }
       if (format != kFormat) {
