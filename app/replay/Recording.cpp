@@ -1,7 +1,14 @@
 #include "app/replay/Recording.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -91,6 +98,9 @@ std::string readLine(std::string_view line, Recording& r, RecordedFrame& pending
   if (!started) {
     if (tag == "seed" && w.size() == 2 && number(w[1], r.start.seed)) return "";
     if (tag == "clock" && w.size() == 2 && number(w[1], r.start.clock)) return "";
+    if (tag == "digest-every" && w.size() == 2 && number(w[1], r.start.digestEvery) &&
+        r.start.digestEvery > 0)
+      return "";
     if (tag == "window") {
       int size[2];
       if (!ints(2, size) || size[0] < 1 || size[1] < 1) return "a bad window line";
@@ -242,20 +252,23 @@ Recording Recording::read(const std::string& path, std::string& error) {
 }
 
 RecordingWriter::~RecordingWriter() {
-  if (file_) std::fclose(file_);
+  finish();
 }
 
 bool RecordingWriter::open(const std::string& path, const RecordingStart& start,
                            std::string& error) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
+  finish();
+  failed_ = false;
+  bytes_ = frames_ = 0;
+  lastStep_.reset();
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
     error = fmt::format("robots: cannot write the recording '{}'", path);
     return false;
   }
-  std::string head =
-      fmt::format("robots-recording {}\nseed {}\nclock {}\nwindow {} {}\n", Recording::kFormat,
-                  start.seed, start.clock, start.windowWidth, start.windowHeight);
+  std::string head = fmt::format(
+      "robots-recording {}\nseed {}\nclock {}\nwindow {} {}\ndigest-every {}\n", Recording::kFormat,
+      start.seed, start.clock, start.windowWidth, start.windowHeight, start.digestEvery);
   for (const auto& [key, value] : start.settings) {
     if (const int* i = std::get_if<int>(&value))
       head += fmt::format("setting i {} {}\n", escape(key), *i);
@@ -266,13 +279,15 @@ bool RecordingWriter::open(const std::string& path, const RecordingStart& start,
   }
   head += "start\n";
   put(head.data(), head.size());
-  std::fflush(file_);
-  if (failed_) error = fmt::format("robots: cannot write the recording '{}'", path);
+  if (failed_) {
+    error = fmt::format("robots: cannot write the recording '{}'", path);
+    finish();
+  }
   return !failed_;
 }
 
 void RecordingWriter::event(const RecordedEvent& e) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   char buffer[64];
   int n = 0;
   switch (e.kind) {
@@ -302,7 +317,7 @@ void RecordingWriter::event(const RecordedEvent& e) {
 }
 
 void RecordingWriter::frame(float step) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   if (lastStep_ && std::bit_cast<std::uint32_t>(*lastStep_) == std::bit_cast<std::uint32_t>(step)) {
     line_ += "f\n";
   } else {
@@ -310,33 +325,56 @@ void RecordingWriter::frame(float step) {
     lastStep_ = step;
   }
   ++frames_;
+  // A frame's events and its line go in together, so a crash never splits a frame.
   put(line_.data(), line_.size());
   line_.clear();
-  // Whole frames reach the file as they end, so a crash keeps every frame before it.
-  std::fflush(file_);
 }
 
 void RecordingWriter::digest(const StateDigest& d) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   std::string text = fmt::format("d {} {} {:x} {:x} {:x} {:x} {}", d.frame, d.objects, d.transforms,
                                  d.fields, d.settings, d.clocks, d.roots.size());
   for (std::uint32_t root : d.roots) text += fmt::format(" {:x}", root);
   text += '\n';
   put(text.data(), text.size());
-  std::fflush(file_);
 }
 
 bool RecordingWriter::finish() {
-  if (!file_) return !failed_;
+  if (fd_ < 0) return !failed_;
   const std::string text = fmt::format("end {}\n", frames_);
   put(text.data(), text.size());
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  if (map_ && ::munmap(map_, capacity_) != 0) failed_ = true;
+  map_ = nullptr;
+  capacity_ = 0;
+  // The file keeps what was written, not the mapping's unused end.
+  if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) failed_ = true;
+  if (::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
+  size_ = 0;
   return !failed_;
 }
 
+bool RecordingWriter::reserve(std::size_t more) {
+  if (size_ + more <= capacity_) return true;
+  std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 1 << 20);
+  while (capacity < size_ + more) capacity *= 2;
+  if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) return false;
+  void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
+                   : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (map == MAP_FAILED) return false;
+  map_ = static_cast<char*>(map);
+  capacity_ = capacity;
+  return true;
+}
+
 void RecordingWriter::put(const char* text, std::size_t length) {
-  if (std::fwrite(text, 1, length, file_) != length) failed_ = true;
+  if (failed_) return;
+  if (!reserve(length)) {
+    failed_ = true;
+    return;
+  }
+  std::memcpy(map_ + size_, text, length);
+  size_ += length;
   bytes_ += length;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // A recording of one game: its start state (format version, random seed, wall-clock time, window
 // size, the stored settings), then, frame by frame, the window events that reached the game and
-// the frame step, with a state digest every `kDigestEvery` frames. `RecordingWriter` writes one
-// as the game runs (append-only, flushed after every frame, so a crash keeps everything up to
-// it); `Recording::read` reads one back, ignoring a torn last line. The text format is described
-// in tests/replays/FORMAT.md.
+// the frame step, with a state digest every `digestEvery` frames. `RecordingWriter` writes one
+// as the game runs, append-only, into a file mapped into memory: every line is in the system's
+// page cache as soon as it is written, with no system call, so a crash of the game keeps
+// everything up to it. `Recording::read` reads one back, ignoring a torn last line (and the
+// unused end of the mapping that a crash leaves). The text format is described in
+// tests/replays/FORMAT.md.
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +53,8 @@ struct RecordingStart {
   std::int64_t clock = 0;
   /// The window size the pointer positions are measured in.
   int windowWidth = 1280, windowHeight = 720;
+  /// Frames between two state digests.
+  std::uint64_t digestEvery = 600;
   /// Every stored setting, sorted by key.
   std::vector<std::pair<std::string, engine::SettingValue>> settings;
 };
@@ -60,8 +63,6 @@ struct RecordingStart {
 struct Recording {
   /// The version of the format this game writes and reads.
   static constexpr int kFormat = 1;
-  /// Frames between two state digests.
-  static constexpr std::uint64_t kDigestEvery = 60;
 
   RecordingStart start;
   /// Frame i + 1 is `frames[i]`.
@@ -86,10 +87,10 @@ class RecordingWriter {
   /// Creates `path` (replacing it) and writes the start state; false (with `error`) on failure.
   bool open(const std::string& path, const RecordingStart& start, std::string& error);
   /// True while a file is open.
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
   /// An event of the frame about to run.
   void event(const RecordedEvent& e);
-  /// A frame ran with `step`; the frame's lines reach the disk now.
+  /// A frame ran with `step`; the frame's lines are in the file now.
   void frame(float step);
   /// A state digest taken after a frame.
   void digest(const StateDigest& d);
@@ -102,8 +103,13 @@ class RecordingWriter {
 
  private:
   void put(const char* text, std::size_t length);
+  /// Makes room for `more` bytes in the mapping; false when the file cannot grow.
+  bool reserve(std::size_t more);
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  char* map_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
   std::string line_;
   std::optional<float> lastStep_;
   std::uint64_t bytes_ = 0;

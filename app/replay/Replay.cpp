@@ -31,6 +31,7 @@ bool Recorder::open(const std::string& path, const RecordingStart& start, std::s
   if (!writer_.open(path, start, error)) return false;
   engine::Random::seed(start.seed);
   clock_ = start.clock;
+  digestEvery_ = start.digestEvery;
   elapsed_ = 0;
   setReplayClock(clock_, elapsed_);
   return true;
@@ -51,7 +52,13 @@ void Recorder::afterFrame() {
   elapsed_ += static_cast<double>(step_);
   writer_.frame(step_);
   const std::uint64_t frame = writer_.frames();
-  if (frame % Recording::kDigestEvery == 0) writer_.digest(StateDigest::take(runtime_, frame));
+  if (frame % digestEvery_ == 0) writer_.digest(StateDigest::take(runtime_, frame));
+}
+
+void Recorder::lastFrame() {
+  const std::uint64_t frame = writer_.frames();
+  if (writer_.isOpen() && frame > 0 && frame % digestEvery_ != 0)
+    writer_.digest(StateDigest::take(runtime_, frame));
 }
 
 Replayer::Replayer(engine::Runtime& runtime, const Recording& recording)

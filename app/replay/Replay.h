@@ -1,9 +1,9 @@
 #pragma once
 // Recording a game and replaying it. The recorder captures the start state and, as the game
 // runs, the window events that reach it and each frame's step, with a state digest every
-// `Recording::kDigestEvery` frames. The replayer restores the start state (seed, stored settings
-// in memory, wall clock) into a fresh runtime and feeds the same events frame by frame through
-// the window's input path (`ReplayedWindow`), comparing each digest with the recorded one.
+// `RecordingStart::digestEvery` frames. The replayer restores the start state (seed, stored
+// settings in memory, wall clock) into a fresh runtime and feeds the same events frame by frame
+// through the window's input path (`ReplayedWindow`), comparing each digest with the recorded one.
 //
 // What must repeat for a replay to reach the same state: the frame steps (recorded), the random
 // generator (seeded from the recording), the wall clock the calendar reads (during a recording
@@ -52,6 +52,9 @@ class Recorder {
   void beforeFrame(float step);
   /// The frame ran: its events and step are written, and a digest when one is due.
   void afterFrame();
+  /// The game has stopped: a digest of the last frame (when it has none yet), before the
+  /// application-quit notification changes anything.
+  void lastFrame();
   /// Ends the recording; false when a write failed.
   bool finish() { return writer_.finish(); }
   /// The file's size so far.
@@ -61,6 +64,7 @@ class Recorder {
   engine::Runtime& runtime_;
   RecordingWriter writer_;
   std::int64_t clock_ = 0;
+  std::uint64_t digestEvery_ = 600;
   double elapsed_ = 0;
   float step_ = 0;
 };

@@ -69,6 +69,7 @@ int rerecord(engine::Runtime& runtime, const CommandLine& cl, const Recording& r
     same = replayer.endFrame() && same;
     recorder.afterFrame();
   }
+  recorder.lastFrame();
   runtime.applicationQuit();
   if (!recorder.finish()) {
     std::fprintf(stderr, "robots: writing the recording '%s' failed (is the disk full?)\n",
@@ -117,6 +118,7 @@ int recordGame(engine::Runtime& runtime, const CommandLine& cl, bool window) {
       recorder.afterFrame();
       ++frames;
     };
+    o.beforeQuit = [&recorder] { recorder.lastFrame(); };
     code = runWindow(runtime, o);
   } else {
     engine::log("robots: running headless");
@@ -132,6 +134,7 @@ int recordGame(engine::Runtime& runtime, const CommandLine& cl, bool window) {
       recorder.afterFrame();
       ++frames;
     }
+    recorder.lastFrame();
     runtime.applicationQuit();
   }
   if (!recorder.finish()) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -15,27 +17,49 @@ namespace app {
 
 namespace {
 
-/// 64-bit FNV-1a: stable across runs and builds, which `std::hash` does not promise.
+/// A 64-bit multiply-xor hash over 8-byte words: stable across runs and builds, which
+/// `std::hash` does not promise, and a few times faster than hashing byte by byte.
 class Hash {
  public:
   void bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+    for (; size >= 8; p += 8, size -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      word(w);
+    }
+    std::uint64_t last = size;
+    for (std::size_t i = 0; i < size; ++i) last = (last << 8) | p[i];
+    word(last);
   }
   template <class T>
   void plain(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
     bytes(&v, sizeof v);
   }
-  void text(std::string_view s) {
-    plain(s.size());
-    bytes(s.data(), s.size());
-  }
-  std::uint64_t value() const { return value_; }
+  void text(std::string_view s) { bytes(s.data(), s.size()); }
+  std::uint64_t value() const { return value_ ^ (value_ >> 29); }
 
  private:
+  void word(std::uint64_t w) {
+    value_ = (value_ ^ w) * 0x9e3779b97f4a7c15ull;
+    value_ ^= value_ >> 32;
+  }
+
   std::uint64_t value_ = 14695981039346656037ull;
 };
+
+/// The registered class of a component, found once per class: looking a class up by its type
+/// (a hash of its name) for every component of every digest costs more than hashing its
+/// fields. Registered classes live as long as the registry (registering again refills them in
+/// place), so the pointers stay good.
+const engine::TypeInfo* typeOf(const engine::Component& c) {
+  static std::unordered_map<const std::type_info*, const engine::TypeInfo*> cache;
+  const std::type_info* key = &typeid(c);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, engine::TypeRegistry::get().typeOf(c)).first;
+  return it->second;
+}
 
 void hashValue(Hash& h, const engine::Value& v) {
   using Kind = engine::Value::Kind;
@@ -84,16 +108,13 @@ void hashTree(Hash& transforms, Hash& fields, std::uint32_t& count, const engine
   transforms.plain(t.localPosition());
   transforms.plain(t.localRotation());
   transforms.plain(t.localScale());
-  const engine::TypeRegistry& registry = engine::TypeRegistry::get();
   for (const auto& c : o.components()) {
-    for (const engine::TypeInfo* type = registry.typeOf(*c); type; type = type->base) {
-      fields.text(type->name);
+    for (const engine::TypeInfo* type = typeOf(*c); type; type = type->base)
       for (const engine::FieldInfo& f : type->fields) {
         // Data members only: a property may compute, and a static field is not the object's.
         if (f.isStatic || !f.address) continue;
         hashValue(fields, f.get(static_cast<engine::Component*>(c.get())));
       }
-    }
   }
   for (const auto& child : o.children()) hashTree(transforms, fields, count, *child);
 }

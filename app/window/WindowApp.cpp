@@ -314,6 +314,7 @@ int WindowApp::run() {
       std::this_thread::sleep_until(deadline);
     }
   }
+  if (options_.beforeQuit) options_.beforeQuit();
   runtime_.applicationQuit();
   close();
   return exitCode;

@@ -71,6 +71,8 @@ struct WindowOptions {
   std::function<void(float& step)> beforeFrame;
   /// Called after each frame has run, before it is drawn.
   std::function<void()> afterFrame;
+  /// Called once the loop has ended, before the application-quit notification.
+  std::function<void()> beforeQuit;
 };
 
 /// Opens the window, runs the game in it until it ends, and closes it. Returns 0, or 1 when the

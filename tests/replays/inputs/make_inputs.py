@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hand-written inputs of the kept recordings (tests/replays/inputs/*.input): a start
-state and, frame by frame, the window events a player would give (clicks on named UI objects,
+state (with a digest every 60 frames, so a difference is found within a second) and, frame by
+frame, the window events a player would give (clicks on named UI objects,
 keys held and let go). Each is turned into a kept recording, with the game's own digests, by
 
     build/robots --headless --replay tests/replays/inputs/NAME.input --record tests/replays/NAME.rec
@@ -24,7 +25,7 @@ def key(name):
 class Input:
     def __init__(self, seed):
         self.lines = ["robots-recording 1", f"seed {seed}", "clock 1798243200",
-                      "window 1280 720", "start"]
+                      "window 1280 720", "digest-every 60", "start"]
         self.first = True
 
     def frames(self, n):
