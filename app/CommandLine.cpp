@@ -175,7 +175,8 @@ std::string CommandLine::usage() {
          "  --content DIR      the content folder (default: the repository's content/)\n"
          "  --help             this text\n"
          "\n"
-         "Exit codes: 0 done, 1 an expectation failed, 2 bad arguments, script or content.\n";
+         "Exit codes: 0 done, 1 an expectation failed or a replay differed, 2 bad arguments,\n"
+         "script, content or recording.\n";
 }
 
 }  // namespace app

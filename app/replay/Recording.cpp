@@ -98,9 +98,10 @@ std::string readLine(std::string_view line, Recording& r, RecordedFrame& pending
   if (!started) {
     if (tag == "seed" && w.size() == 2 && number(w[1], r.start.seed)) return "";
     if (tag == "clock" && w.size() == 2 && number(w[1], r.start.clock)) return "";
-    if (tag == "digest-every" && w.size() == 2 && number(w[1], r.start.digestEvery) &&
-        r.start.digestEvery > 0)
-      return "";
+    if (tag == "digest-every")
+      return w.size() == 2 && number(w[1], r.start.digestEvery) && r.start.digestEvery > 0
+                 ? ""
+                 : "a bad digest-every line";
     if (tag == "window") {
       int size[2];
       if (!ints(2, size) || size[0] < 1 || size[1] < 1) return "a bad window line";
@@ -186,8 +187,11 @@ std::string readLine(std::string_view line, Recording& r, RecordedFrame& pending
   } else {
     return "an unknown line";
   }
-  if (e.kind == RecordedEvent::Kind::Minimised && e.a != 0 && e.a != 1)
-    return "a bad minimise line";
+  auto flag = [](int v) { return v == 0 || v == 1; };
+  if (e.kind == RecordedEvent::Kind::Minimised && !flag(e.a)) return "a bad minimise line";
+  if (e.kind == RecordedEvent::Kind::Key && (!flag(e.b) || !flag(e.c))) return "a bad key line";
+  if (e.kind == RecordedEvent::Kind::Button && (e.a < 1 || e.a > 5 || !flag(e.b)))
+    return "a bad mouse button line";
   pending.events.push_back(e);
   return "";
 }
