@@ -105,6 +105,8 @@ int recordGame(engine::Runtime& runtime, const CommandLine& cl, bool window) {
   int code = 0;
   std::uint64_t frames = 0;
   if (window) {
+    // The title bar says the game is being recorded, and where to.
+    o.title += " (recording into " + cl.record + ")";
     if (cl.frames)
       o.frameLimit = *cl.frames;
     else if (cl.seconds)
@@ -189,6 +191,7 @@ int replayGame(engine::Runtime& runtime, const CommandLine& cl, const Recording&
     const int code = replayReport(cl, recording, replayer.result());
     if (!same) return code;
     engine::log(fmt::format("robots: playing on from frame {}", replayer.framesRun()));
+    o.title += fmt::format(" (playing on from frame {} of {})", replayer.framesRun(), cl.replay);
     return runWindow(runtime, o);
   }
 
@@ -202,6 +205,7 @@ int replayGame(engine::Runtime& runtime, const CommandLine& cl, const Recording&
   }
 
   // In the window at the recorded pace; the player's own input is left out.
+  o.title += " (replay of " + cl.replay + ")";
   bool going = true;
   o.eventTap = [](const SDL_Event& e) {
     RecordedEvent recorded;
