@@ -41,9 +41,12 @@ class ReplayCommand : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  /// Runs the executable with `args` (headless unless the args open the offscreen window).
-  Outcome robots(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+  /// Runs the executable with `args`; `window` when they open the (offscreen) window, whose GL
+  /// driver leaves allocations of its own behind at exit that a leak-checking build would report
+  /// as the game's.
+  Outcome robots(const std::string& args, bool window = false) {
+    const std::string env = window ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "";
+    const std::string command = env + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                                 std::string(ROBOTS_BINARY) + " " + args + " >/dev/null 2>" +
                                 (dir / "err").string() + " </dev/null";
     const int status = std::system(command.c_str());
@@ -79,7 +82,8 @@ TEST_F(ReplayCommand, AHeadlessGameReplaysFromItsStoredSettings) {
 
 TEST_F(ReplayCommand, AGameRecordedInTheWindowReplaysHeadless) {
   Outcome rec = robots("--record " + file("w.rec") + " --frames 130 --settings " + file("s.db") +
-                       " --log " + file("log"));
+                           " --log " + file("log"),
+                       true);
   ASSERT_EQ(rec.exitCode, 0) << rec.err;
   Outcome replay = robots("--headless --replay " + file("w.rec") + " --log " + file("log"));
   EXPECT_EQ(replay.exitCode, 0) << replay.err;
@@ -138,7 +142,8 @@ TEST_F(ReplayCommand, ATruncatedRecordingReplaysUpToItsEnd) {
 
 TEST_F(ReplayCommand, APictureOfOneFrame) {
   Outcome shot = robots("--replay " + kept("flight") + " --screenshot " + file("f.png") +
-                        " --frames 1500 --log " + file("log"));
+                            " --frames 1500 --log " + file("log"),
+                        true);
   EXPECT_EQ(shot.exitCode, 0) << shot.err;
   EXPECT_TRUE(has(shot.err, "': 1500 frames, 25 digests matched\n")) << shot.err;
   EXPECT_GT(fs::file_size(file("f.png")), 1000u);
