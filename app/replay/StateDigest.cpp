@@ -186,7 +186,8 @@ std::string StateDigest::describeDifference(const StateDigest& expected, const S
   std::string out = parts.front();
   for (std::size_t i = 1; i < parts.size(); ++i)
     out += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
-  // The first top-level object whose hierarchy differs, by its name now.
+  // The first top-level object whose hierarchy differs, by its name now (or the first one that
+  // is there in only one of the two).
   const std::size_t n = std::min(expected.roots.size(), actual.roots.size());
   std::size_t first = n;
   for (std::size_t i = 0; i < n; ++i)
@@ -194,7 +195,6 @@ std::string StateDigest::describeDifference(const StateDigest& expected, const S
       first = i;
       break;
     }
-  if (first == n && expected.roots.size() != actual.roots.size()) first = n;
   std::vector<const engine::GameObject*> roots;
   for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
     for (const auto& root : scene->roots()) roots.push_back(root.get());
