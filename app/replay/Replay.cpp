@@ -31,6 +31,8 @@ bool Recorder::open(const std::string& path, const RecordingStart& start, std::s
   if (!writer_.open(path, start, error)) return false;
   engine::Random::seed(start.seed);
   clock_ = start.clock;
+  width_ = start.windowWidth;
+  height_ = start.windowHeight;
   digestEvery_ = start.digestEvery;
   elapsed_ = 0;
   setReplayClock(clock_, elapsed_);
@@ -39,7 +41,19 @@ bool Recorder::open(const std::string& path, const RecordingStart& start, std::s
 
 void Recorder::event(const SDL_Event& e) {
   RecordedEvent recorded;
-  if (ReplayedWindow::fromSdl(e, recorded)) writer_.event(recorded);
+  if (!ReplayedWindow::fromSdl(e, recorded)) return;
+  if (recorded.kind == RecordedEvent::Kind::Resize) {
+    windowSize(recorded.a, recorded.b);
+    return;
+  }
+  writer_.event(recorded);
+}
+
+void Recorder::windowSize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  writer_.event({RecordedEvent::Kind::Resize, width, height, 0, 0, {}});
 }
 
 void Recorder::beforeFrame(float step) {

@@ -48,6 +48,9 @@ class Recorder {
   void event(const SDL_Event& e);
   /// A recorded event, written as it is.
   void event(const RecordedEvent& e) { writer_.event(e); }
+  /// The window's size now: written as a resize when it differs from the last one written (a
+  /// window manager may size the window otherwise than asked, without an event).
+  void windowSize(int width, int height);
   /// The frame about to run with `step`: the wall clock is set for it.
   void beforeFrame(float step);
   /// The frame ran: its events and step are written, and a digest when one is due.
@@ -57,6 +60,8 @@ class Recorder {
   void lastFrame();
   /// Ends the recording; false when a write failed.
   bool finish() { return writer_.finish(); }
+  /// Frames written so far.
+  std::uint64_t framesWritten() const { return writer_.frames(); }
   /// The file's size so far.
   std::uint64_t bytes() const { return writer_.bytes(); }
 
@@ -64,6 +69,7 @@ class Recorder {
   engine::Runtime& runtime_;
   RecordingWriter writer_;
   std::int64_t clock_ = 0;
+  int width_ = 0, height_ = 0;
   std::uint64_t digestEvery_ = 600;
   double elapsed_ = 0;
   float step_ = 0;

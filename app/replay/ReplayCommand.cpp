@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include <SDL.h>
+
 #include <fmt/format.h>
 
 #include "app/HeadlessRunner.h"
@@ -115,9 +117,20 @@ int recordGame(engine::Runtime& runtime, const CommandLine& cl, bool window) {
       recorder.event(e);
       return false;
     };
-    o.beforeFrame = [&recorder](float& step) { recorder.beforeFrame(step); };
-    o.afterFrame = [&recorder, &frames] {
+    // The window's size as the window uses it: it measures the pointer in the size it read
+    // when it last drew, which it does right after each frame.
+    auto size = [&recorder] {
+      int w = 0, h = 0;
+      if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(window, &w, &h);
+      if (w > 0 && h > 0) recorder.windowSize(w, h);
+    };
+    o.beforeFrame = [&recorder, size](float& step) {
+      if (recorder.framesWritten() == 0) size();
+      recorder.beforeFrame(step);
+    };
+    o.afterFrame = [&recorder, &frames, size] {
       recorder.afterFrame();
+      size();
       ++frames;
     };
     o.beforeQuit = [&recorder] { recorder.lastFrame(); };
