@@ -19,6 +19,25 @@ bool parseFrames(std::string_view text, std::uint64_t& out) {
   return ec == std::errc{} && p == text.data() + text.size();
 }
 
+/// The rules of --record, --replay and --until-frame.
+void checkReplay(CommandLine& cl) {
+  const bool scripted = !cl.scenario.empty() || cl.demo || !cl.preludes.empty();
+  if (!cl.record.empty() && (scripted || !cl.screenshot.empty() || cl.untilFrame))
+    cl.error =
+        "--record records a game as it is played: not with --scenario, --scenario-prelude, "
+        "--demo, --screenshot or --until-frame";
+  else if (!cl.replay.empty() && (scripted || cl.seconds))
+    cl.error =
+        "--replay plays a recording: not with --scenario, --scenario-prelude, --demo or "
+        "--seconds";
+  else if (cl.untilFrame && (cl.replay.empty() || cl.headless || !cl.screenshot.empty()))
+    cl.error =
+        "--until-frame opens the window on a replay: it needs --replay, and not --headless "
+        "or --screenshot";
+  else if (!cl.replay.empty() && cl.untilFrame && cl.frames)
+    cl.error = "give --until-frame or --frames, not both";
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const* argv, std::string defaultContent) {
@@ -59,7 +78,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
         checkDir = std::string(argv[++i]);
       }
     } else if (flag == "--scenario" || flag == "--settings" || flag == "--log" ||
-               flag == "--content" || flag == "--screenshot" || flag == "--scenario-prelude") {
+               flag == "--content" || flag == "--screenshot" || flag == "--scenario-prelude" ||
+               flag == "--record" || flag == "--replay") {
       auto v = value();
       if (!v) break;
       if (v->empty()) {
@@ -74,6 +94,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
         cl.screenshot = std::string(*v);
       } else if (flag == "--scenario-prelude") {
         cl.preludes.emplace_back(*v);
+      } else if (flag == "--record") {
+        cl.record = std::string(*v);
+      } else if (flag == "--replay") {
+        cl.replay = std::string(*v);
       } else {
         cl.content = std::string(*v);
       }
@@ -86,6 +110,14 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
             "--seconds takes a number of seconds of 0 or more, not '" + std::string(*v) + "'";
       else
         cl.seconds = s;
+    } else if (flag == "--until-frame") {
+      auto v = value();
+      if (!v) break;
+      std::uint64_t n = 0;
+      if (!parseFrames(*v, n) || n == 0)
+        cl.error = "--until-frame takes a frame number of 1 or more, not '" + std::string(*v) + "'";
+      else
+        cl.untilFrame = n;
     } else if (flag == "--frames") {
       auto v = value();
       if (!v) break;
@@ -120,6 +152,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, std::string de
         "--seconds or --frames";
   if (cl.ok() && !cl.preludes.empty() && (cl.headless || !cl.scenario.empty()))
     cl.error = "--scenario-prelude needs the window: not with --headless or --scenario";
+  if (cl.ok()) checkReplay(cl);
   return cl;
 }
 
@@ -127,6 +160,7 @@ std::string CommandLine::usage() {
   return "usage: robots [--headless | --demo] [--scenario FILE] [--seconds S | --frames N]\n"
          "              [--screenshot FILE] [--scenario-prelude FILE]\n"
          "              [--settings PATH] [--log PATH] [--content DIR]\n"
+         "              [--record FILE | --replay FILE [--until-frame N]]\n"
          "       robots --check-content [DIR]\n"
          "\n"
          "Starts the game at build index 0 of the content catalogue.\n"
@@ -146,6 +180,14 @@ std::string CommandLine::usage() {
          "  --seconds S        run S seconds, then quit cleanly\n"
          "  --frames N         run N frames, then quit cleanly\n"
          "                     (without either, a headless run ends after 10 s)\n"
+         "  --record FILE      record the game as it is played (window or --headless) into\n"
+         "                     FILE, to send with a bug report\n"
+         "  --replay FILE      replay a recording from its start state, checking that the\n"
+         "                     game reaches the recorded states (exit 1 at the first frame\n"
+         "                     that differs, 2 for a file that cannot be replayed); with\n"
+         "                     --headless no window, with --frames N only N frames, with\n"
+         "                     --screenshot OUT --frames N a picture of frame N\n"
+         "  --until-frame N    replay up to frame N, then play on from there in the window\n"
          "  --settings PATH    the stored-settings file (default: the user's data directory;\n"
          "                     scenarios and preludes use an in-memory store unless this\n"
          "                     is given)\n"
@@ -157,7 +199,8 @@ std::string CommandLine::usage() {
          "                     and exit 0 when there is none, else 2\n"
          "  --help             this text\n"
          "\n"
-         "Exit codes: 0 done, 1 an expectation failed, 2 bad arguments, script or content.\n";
+         "Exit codes: 0 done, 1 an expectation failed or a replay differed, 2 bad arguments,\n"
+         "script, content or recording.\n";
 }
 
 }  // namespace app

@@ -22,6 +22,12 @@ struct CommandLine {
   /// `--screenshot FILE`: write a PNG of the window after `--frames` frames (default 1), then
   /// quit; without a display the window is drawn offscreen.
   std::string screenshot;
+  /// `--record FILE`: record the game as it is played into FILE.
+  std::string record;
+  /// `--replay FILE`: replay a recording (in the window, or headless with `--headless`).
+  std::string replay;
+  /// `--until-frame N`: replay up to frame N, then open the window on that state.
+  std::optional<std::uint64_t> untilFrame;
   /// `--help`.
   bool help = false;
   /// `--check-content [DIR]`: load and check every scene, prefab, asset and platform file of

@@ -12,6 +12,9 @@
 #include "app/Demo.h"
 #include "app/HeadlessRunner.h"
 #include "app/Registration.h"
+#include "app/replay/Recording.h"
+#include "app/replay/Replay.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/window/Display.h"
@@ -106,9 +109,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A recording that cannot be replayed is refused before anything starts.
+  app::Recording recording;
+  if (!cl.replay.empty() && !app::loadRecording(cl.replay, recording)) return 2;
+  const bool replaying = !cl.record.empty() || !cl.replay.empty();
+
   // Where there is no screen, a plain run shows what the game does in the demo's lines.
   bool offscreen = false;
-  if (cl.scenario.empty() && !cl.headless && !cl.demo && !app::displayAvailable()) {
+  if (cl.scenario.empty() && !cl.headless && !cl.demo && !replaying && !app::displayAvailable()) {
     if (!cl.screenshot.empty() || !cl.preludes.empty()) {
       offscreen = true;  // a screenshot needs no screen
     } else if (cl.seconds || cl.frames) {
@@ -124,7 +132,9 @@ int main(int argc, char** argv) {
   engine::Runtime runtime;
   engine::TypeRegistry::get().install(runtime);
   engine::PhysicsWorld physics(runtime);
-  runtime.setSettings(makeSettings(cl));
+  // A replay starts from the recording's stored settings, in memory.
+  runtime.setSettings(cl.replay.empty() ? makeSettings(cl)
+                                        : app::Replayer::startSettings(recording.start));
 
   engine::ContentLibrary content(runtime.assets());
   if (!content.open(cl.content)) {
@@ -149,6 +159,10 @@ int main(int argc, char** argv) {
   app::HeadlessRunner runner(runtime, cl.demo ? nullptr : app::HeadlessRunner::terminalFor(stdout));
   runner.useCatalogue(content.catalogue());
   app::HeadlessRunner::installSignalHandlers();
+
+  if (!cl.record.empty() && cl.replay.empty())
+    return app::recordGame(runtime, cl, !cl.headless && app::displayAvailable());
+  if (!cl.replay.empty()) return app::replayGame(runtime, cl, recording, app::displayAvailable());
 
   if (cl.demo) {
     app::Demo demo(runtime, stdout);

@@ -160,6 +160,7 @@ bool WindowApp::pumpEvents() {
       open = false;
       continue;
     }
+    if (options_.eventTap && options_.eventTap(e)) continue;
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -286,11 +287,13 @@ int WindowApp::run() {
     if (frames == 0) step = options_.maxFps > 0 ? 1.0f / static_cast<float>(options_.maxFps) : 0;
     last = now;
 
+    if (options_.beforeFrame) options_.beforeFrame(step);
     const bool advertBefore = adverts_.fullScreen();
     runtime_.runFrame(step);
     adverts_.update(step);
     // A full-screen advert takes the screen: whatever the player held is let go.
     if (!advertBefore && adverts_.fullScreen()) input_.releaseAll();
+    if (options_.afterFrame) options_.afterFrame();
     if (runtime_.quitRequested() || (options_.stopRequested && options_.stopRequested())) break;
 
     renderFrame();
@@ -311,6 +314,7 @@ int WindowApp::run() {
       std::this_thread::sleep_until(deadline);
     }
   }
+  if (options_.beforeQuit) options_.beforeQuit();
   runtime_.applicationQuit();
   close();
   return exitCode;

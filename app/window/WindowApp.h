@@ -34,6 +34,7 @@
 #include "engine/ui/UiElements.h"
 
 struct SDL_Window;
+union SDL_Event;
 struct ImFont;
 struct ImGuiContext;
 struct ImDrawList;
@@ -64,6 +65,14 @@ struct WindowOptions {
   std::uint64_t frameLimit = 0;
   /// Asked after every frame; true ends the loop (the executable's signal handling).
   std::function<bool()> stopRequested;
+  /// Sees every window event first; true drops it (the recorder listens, a replay drops input).
+  std::function<bool(const SDL_Event&)> eventTap;
+  /// Called before each frame with its step, which it may replace (a replay's recorded step).
+  std::function<void(float& step)> beforeFrame;
+  /// Called after each frame has run, before it is drawn.
+  std::function<void()> afterFrame;
+  /// Called once the loop has ended, before the application-quit notification.
+  std::function<void()> beforeQuit;
 };
 
 /// Opens the window, runs the game in it until it ends, and closes it. Returns 0, or 1 when the

@@ -81,6 +81,8 @@ class Settings {
   std::string getString(std::string_view key, std::string_view def = "") const;
   /// The stored entry with its kind, or `std::nullopt` if absent.
   std::optional<SettingValue> get(std::string_view key) const;
+  /// Every stored entry (in no particular order).
+  const SettingTable& entries() const { return table_; }
   /// True if `key` holds a value of any kind.
   bool hasKey(std::string_view key) const;
 
