@@ -21,13 +21,16 @@ std::uint64_t Transform::nextStamp() {
   return ++lastStamp;
 }
 
-void Transform::moved() {
+void Transform::moved(bool rotationKept) {
   const std::uint64_t stamp = nextStamp();
+  const bool keepRotation = rotationKept && rotationStamp_ == worldStamp_;
+  worldStamp_ = stamp;
+  if (keepRotation) rotationStamp_ = stamp;
   auto mark = [stamp](auto& self, Transform& t) -> void {
     t.worldStamp_ = stamp;
     for (const auto& child : t.owner_->children()) self(self, child->transform());
   };
-  mark(mark, *this);
+  for (const auto& child : owner_->children()) mark(mark, child->transform());
 }
 
 void Transform::assignLocalRotation(Quat q) {

@@ -33,7 +33,8 @@ class Transform {
   void setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    moved();
+    // The object's own world rotation does not depend on where it stands.
+    moved(true);
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) { assignLocalRotation(q.normalized()); }
@@ -41,7 +42,8 @@ class Transform {
   void setLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    moved();
+    // Nor does its own world rotation depend on its scale.
+    moved(true);
   }
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -86,8 +88,9 @@ class Transform {
  private:
   friend class GameObject;
   static std::uint64_t nextStamp();
-  /// A new stamp for this transform and every transform below it.
-  void moved();
+  /// A new stamp for this transform and every transform below it; with `rotationKept`, this
+  /// transform's own world rotation (when it was known) stays known.
+  void moved(bool rotationKept = false);
   void assignLocalRotation(Quat q);
 
   GameObject* owner_;

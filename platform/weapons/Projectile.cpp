@@ -25,6 +25,43 @@ constexpr float kOverlap = 0.05f;
 bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
   return ignore && ignore->isSelfOrDescendant(&hit);
 }
+
+/// The first collider along the ray that is neither `ignore()`'s (nor its children's) nor
+/// `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the ray.
+template <class Ignore>
+bool firstHit(engine::Vec3 origin, engine::Vec3 direction, float maxDistance, const Ignore& ignore,
+              const engine::GameObject* self, int layerMask, engine::RaycastHit& hit) {
+  float remaining = maxDistance;
+  for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
+    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
+    if (!hit.collider) return false;
+    const engine::GameObject& target = hit.collider->gameObject();
+    if (skipped(ignore(), target) || skipped(self, target)) {
+      origin = hit.point + direction * kSkip;
+      remaining -= hit.distance + kSkip;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+/// Hands the hit to what was hit.
+void deliver(engine::Runtime& rt, const engine::RaycastHit& hit, const DamagePack& pack) {
+  engine::GameObject& target = hit.collider->gameObject();
+  // A damage receiver (a destructible prop) takes the hit itself; everything else hears
+  // "ApplyDamage".
+  if (DamageReceiver* receiver = DamageReceiver::on(target)) {
+    receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
+    return;
+  }
+  const std::any payload = pack;
+  int received = rt.sendMessage(target, "ApplyDamage", &payload);
+  // A body's child collider: the body's object is what takes damage when the part does not.
+  engine::Rigidbody* body = hit.collider->attachedRigidbody();
+  if (received == 0 && body && &body->gameObject() != &target)
+    rt.sendMessage(body->gameObject(), "ApplyDamage", &payload);
+}
 }  // namespace
 
 bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
@@ -32,33 +69,13 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
                         const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
   engine::Runtime* rt = engine::Runtime::current();
   if (!rt || maxDistance <= 0) return false;
-  float remaining = maxDistance;
-  for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
-    engine::RaycastHit hit;
-    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
-    if (!hit.collider) return false;
-    engine::GameObject& target = hit.collider->gameObject();
-    if (skipped(ignore, target) || skipped(self, target)) {
-      origin = hit.point + direction * kSkip;
-      remaining -= hit.distance + kSkip;
-      continue;
-    }
-    hitPoint = hit.point;
-    // A damage receiver (a destructible prop) takes the hit itself; everything else hears
-    // "ApplyDamage".
-    if (DamageReceiver* receiver = DamageReceiver::on(target)) {
-      receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
-      return true;
-    }
-    const std::any payload = pack;
-    int received = rt->sendMessage(target, "ApplyDamage", &payload);
-    // A body's child collider: the body's object is what takes damage when the part does not.
-    engine::Rigidbody* body = hit.collider->attachedRigidbody();
-    if (received == 0 && body && &body->gameObject() != &target)
-      rt->sendMessage(body->gameObject(), "ApplyDamage", &payload);
-    return true;
-  }
-  return false;
+  engine::RaycastHit hit;
+  if (!firstHit(
+          origin, direction, maxDistance, [ignore] { return ignore; }, self, layerMask, hit))
+    return false;
+  hitPoint = hit.point;
+  deliver(*rt, hit, pack);
+  return true;
 }
 
 void Projectile::onEnable() {
@@ -79,11 +96,15 @@ void Projectile::onPhysicsTick() {
   }
   const engine::Vec3 dir = run_->direction;
   const engine::Vec3 at = tr.position();
-  engine::Vec3 hit;
-  float back = std::min(kOverlap, run_->travelled);
-  if (step > 0 && strike(at - dir * back, dir, step + back, owner.get(), &gameObject(),
-                         DamagePack{damage, owner}, layerMask, hit)) {
-    tr.setPosition(hit);
+  const float back = std::min(kOverlap, run_->travelled);
+  // The damage record is made only for a hit; a miss costs the ray alone.
+  engine::RaycastHit hit;
+  if (step > 0 && engine::Runtime::current() &&
+      firstHit(
+          at - dir * back, dir, step + back, [this] { return owner.get(); }, &gameObject(),
+          layerMask, hit)) {
+    deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
+    tr.setPosition(hit.point);
     finish();
     return;
   }
