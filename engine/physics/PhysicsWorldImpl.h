@@ -105,8 +105,6 @@ struct PhysicsWorld::Impl {
     Vec3 offset{};
     /// Pose of the collider's object when last synced (Own placement).
     physicsworld::Pose last{};
-    /// The object's world stamp when `last` was last checked (Own placement).
-    std::uint64_t stamp = 0;
     /// Pose relative to the body (Body placement).
     btTransform local = btTransform::getIdentity();
     /// Local placements from the collider's object up to the body's (child objects only).
@@ -223,8 +221,15 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec> bodies;
   std::vector<int> freeColliders, freeBodies;
   std::vector<int> dirtyColliders, dirtyBodies, dirtyShapes;
-  /// Slots of colliders with their own Bullet object (their poses are synced each step).
-  std::vector<int> ownSlots;
+  /// A collider with its own Bullet object (its pose is synced each step): its slot, its
+  /// transform, and the transform's world stamp when its pose was last checked. Kept side by
+  /// side, so scenery that stands still costs one read of its transform per step.
+  struct OwnSlot {
+    int slot;
+    const Transform* transform;
+    std::uint64_t stamp;
+  };
+  std::vector<OwnSlot> ownSlots;
   /// Body records in the Bullet world.
   std::vector<int> liveBodies;
   /// Slots of colliders gone since the last diff, and of those whose exits are being reported.

@@ -64,13 +64,13 @@ void PhysicsWorld::Impl::pushPoses() {
     b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
     b.wasActive = body.isActive();
   }
-  for (int slot : ownSlots) {
-    ColliderRec& c = colliders[static_cast<std::size_t>(slot)];
+  for (OwnSlot& own : ownSlots) {
     // Scenery that stands still costs one comparison.
-    const Transform& t = c.collider->transform();
-    if (t.worldStamp() == c.stamp) continue;
-    c.stamp = t.worldStamp();
-    Pose pose = poseOf(t);
+    const std::uint64_t stamp = own.transform->worldStamp();
+    if (stamp == own.stamp) continue;
+    own.stamp = stamp;
+    ColliderRec& c = colliders[static_cast<std::size_t>(own.slot)];
+    Pose pose = poseOf(*own.transform);
     if (pose == c.last) continue;
     c.object->setWorldTransform(toBt(pose) * offsetBy(c.offset));
     world.updateSingleAabb(c.object.get());

@@ -106,7 +106,7 @@ void PhysicsWorld::Impl::unplace(int slot) {
   if (c.place == Place::Own) {
     world.removeCollisionObject(c.object.get());
     c.object.reset();
-    eraseValue(ownSlots, slot);
+    std::erase_if(ownSlots, [slot](const OwnSlot& o) { return o.slot == slot; });
     if (c.body >= 0) eraseValue(bodies[static_cast<std::size_t>(c.body)].triggers, slot);
   } else if (c.place == Place::Body) {
     BodyRec& b = bodies[static_cast<std::size_t>(c.body)];
@@ -197,7 +197,7 @@ void PhysicsWorld::Impl::makeOwnObject(int slot, int body) {
   c.last = pose;
   c.place = Place::Own;
   c.body = body;
-  ownSlots.push_back(slot);
+  ownSlots.push_back({slot, &c.collider->transform(), 0});
   if (body >= 0) bodies[static_cast<std::size_t>(body)].triggers.push_back(slot);
 }
 

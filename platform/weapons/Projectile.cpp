@@ -88,7 +88,7 @@ void Projectile::onPhysicsTick() {
   if (run_->done) return;
   float dt = runtime().delta();
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
-  engine::Transform& tr = transform();
+  engine::Transform& tr = gameObject().transform();
   // A shot keeps its heading: its direction is worked out again only when it is turned.
   if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
     run_->heading = heading;
