@@ -376,22 +376,39 @@ void Runtime::runPhysics() {
   if (physicsBacklog_ < 0) physicsBacklog_ = 0;
 }
 
+namespace {
+// Behaviours and their objects lie apart on the heap: while one runs, the next but one is
+// fetched, and the next one's object, so a long list does not wait on memory at every call.
+void fetchAhead(const std::vector<Behaviour*>& items, std::size_t i) {
+  if (i + 2 < items.size()) __builtin_prefetch(items[i + 2]);
+  if (i + 1 < items.size())
+    if (const Behaviour* next = items[i + 1]; next && next->attached())
+      __builtin_prefetch(&next->gameObject().transform());
+}
+}  // namespace
+
 void Runtime::dispatch(int kind) {
   TickList& list = ticks_[kind];
   list.tidy(kind);
   const std::size_t n = list.items.size();
   switch (kind) {
     case Behaviour::kFrame:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onFrame();
+      }
       break;
     case Behaviour::kLateFrame:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onLateFrame();
+      }
       break;
     case Behaviour::kPhysics:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onPhysicsTick();
+      }
       break;
     default:
       break;

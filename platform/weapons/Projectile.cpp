@@ -86,7 +86,8 @@ void Projectile::onEnable() {
 
 void Projectile::onPhysicsTick() {
   if (run_->done) return;
-  float dt = runtime().delta();
+  // Called in the physics tick only, whose step is fixed.
+  const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = gameObject().transform();
   // A shot keeps its heading: its direction is worked out again only when it is turned.
