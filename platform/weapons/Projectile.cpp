@@ -82,6 +82,7 @@ void Projectile::onEnable() {
   run_->travelled = 0;
   run_->age = 0;
   run_->done = false;
+  run_->stamp = 0;
 }
 
 void Projectile::onPhysicsTick() {
@@ -90,26 +91,32 @@ void Projectile::onPhysicsTick() {
   const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = gameObject().transform();
-  // A shot keeps its heading: its direction is worked out again only when it is turned.
-  if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
-    run_->heading = heading;
-    run_->direction = heading * engine::Vec3::forward();
+  // A shot keeps its heading: its direction is worked out again only when it is turned, and
+  // where it stands is read again only when something else moved it.
+  if (tr.worldStamp() != run_->stamp) {
+    if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
+      run_->heading = heading;
+      run_->direction = heading * engine::Vec3::forward();
+    }
+    run_->at = tr.position();
   }
   const engine::Vec3 dir = run_->direction;
-  const engine::Vec3 at = tr.position();
+  const engine::Vec3 at = run_->at;
   const float back = std::min(kOverlap, run_->travelled);
   // The damage record is made only for a hit; a miss costs the ray alone.
   engine::RaycastHit hit;
-  if (step > 0 && engine::Runtime::current() &&
-      firstHit(
-          at - dir * back, dir, step + back, [this] { return owner.get(); }, &gameObject(),
-          layerMask, hit)) {
+  // A hit means a physics world was found through the current runtime.
+  if (step > 0 && firstHit(
+                      at - dir * back, dir, step + back, [this] { return owner.get(); },
+                      &gameObject(), layerMask, hit)) {
     deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
     tr.setPosition(hit.point);
     finish();
     return;
   }
   tr.setPosition(at + dir * step);
+  run_->at = tr.position();
+  run_->stamp = tr.worldStamp();
   run_->travelled += step;
   run_->age += dt;
   if (run_->travelled >= range - 1e-4f || (lifetime > 0 && run_->age >= lifetime)) finish();
