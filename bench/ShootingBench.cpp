@@ -5,10 +5,9 @@
 // `build/robots-bench --benchmark_filter=Shooting`; the ratio benchmark and the allocation
 // benchmark each print one summary line (goals: ratio at most 1.5; no allocations).
 //
-// The frame and menu benchmarks own this program's `operator new` and `malloc` with counters of
-// their own, so this file cannot count calls: it reports the pool's size and the heap in use
-// (`mallinfo2`) before and after a counted volley. A pool that reuses its clones keeps both
-// steady; a volley that cloned or grew lists would show in either.
+// The allocation benchmark counts the heap allocations of a volley and its flight (through the
+// frame benchmark's counting `operator new`), and also reports the pool's size and the heap in
+// use (`mallinfo2`) before and after it.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -261,6 +261,7 @@ BENCHMARK(BM_ShootingTickRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ShootingAllocations(benchmark::State& state) {
   constexpr float kShortRange = 3;  // 3 ticks of flight at 60 m/s
   long long heapChange = 0;
+  std::uint64_t allocations = 0;
   int pooledBefore = 0, pooledAfter = 0, freeAfter = 0;
   for (auto _ : state) {
     EngineShots shots;
@@ -270,18 +271,23 @@ void BM_ShootingAllocations(benchmark::State& state) {
     }
     pooledBefore = shots.pooled();
     const auto before = static_cast<long long>(mallinfo2().uordblks);
+    bench::startCountingAllocations();
     shots.fireFan(kShortRange);
     for (int i = 0; i < 6; ++i) shots.tick();
+    allocations = bench::stopCountingAllocations();
     heapChange = static_cast<long long>(mallinfo2().uordblks) - before;
     pooledAfter = shots.pooled();
     freeAfter = shots.freeInPool();
   }
+  state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["heap_change_bytes"] = static_cast<double>(heapChange);
   state.counters["pool_growth"] = pooledAfter - pooledBefore;
   std::printf(
-      "firing after warm-up: a volley of %d shots and its 6 ticks change the heap in use by %lld "
-      "bytes; the pool holds %d clones before and %d after (%d free)\n",
-      kShots, heapChange, pooledBefore, pooledAfter, freeAfter);
+      "firing after warm-up: a volley of %d shots and its 6 ticks make %llu heap allocations "
+      "(goal 0) and change the heap in use by %lld bytes; the pool holds %d clones before and %d "
+      "after (%d free)\n",
+      kShots, static_cast<unsigned long long>(allocations), heapChange, pooledBefore, pooledAfter,
+      freeAfter);
 }
 BENCHMARK(BM_ShootingAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -72,10 +72,31 @@ void Runtime::refresh(Behaviour& b) {
   }
 }
 
+/// The list of the current depth while it lives, emptied when it ends.
+class Runtime::ScratchList {
+ public:
+  explicit ScratchList(Runtime& rt) : rt_(rt) {
+    if (rt.scratchDepth_ == rt.scratch_.size()) rt.scratch_.emplace_back();
+    list_ = &rt.scratch_[rt.scratchDepth_++];
+    list_->clear();
+  }
+  ~ScratchList() {
+    list_->clear();
+    --rt_.scratchDepth_;
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<Handle<Behaviour>>& operator*() { return *list_; }
+
+ private:
+  Runtime& rt_;
+  std::vector<Handle<Behaviour>>* list_;
+};
+
 void Runtime::activateTree(GameObject& root) {
-  std::vector<Handle<Behaviour>> affected;
-  root.collectBehaviours(affected);
-  for (auto& h : affected)
+  ScratchList affected(*this);
+  root.collectBehaviours(*affected);
+  for (auto& h : *affected)
     if (Behaviour* b = h.get()) refresh(*b);
 }
 
@@ -280,11 +301,11 @@ GameObject* Runtime::find(std::string_view path) const {
 
 int Runtime::sendMessage(GameObject& object, std::string_view name, const std::any* payload) {
   if (!router_) return 0;
-  std::vector<Handle<Behaviour>> receivers;
+  ScratchList receivers(*this);
   for (auto& c : object.components_)
-    if (Behaviour* b = c->asBehaviour()) receivers.emplace_back(b);
+    if (Behaviour* b = c->asBehaviour()) (*receivers).emplace_back(b);
   int received = 0;
-  for (auto& h : receivers)
+  for (auto& h : *receivers)
     if (Behaviour* b = h.get(); b && router_(*b, name, payload)) ++received;
   return received;
 }

@@ -21,6 +21,7 @@
 
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -301,6 +302,13 @@ class Runtime {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::uint64_t sceneActivations_ = 0;
+
+  // Lists of behaviours for calls that may nest (an enabled behaviour, or one that hears a
+  // message, may enable more or send again): one per depth, each kept with its capacity, so a
+  // steady frame makes none.
+  class ScratchList;
+  std::deque<std::vector<Handle<Behaviour>>> scratch_;
+  std::size_t scratchDepth_ = 0;
 
   // Behaviours.
   TickList ticks_[3];
