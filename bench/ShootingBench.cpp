@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "bench/BareBullet.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -124,17 +125,12 @@ class EngineShots {
 /// The same city in Bullet alone, and the same segments cast with `rayTest`.
 class BulletRays {
  public:
-  BulletRays() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  BulletRays() {
     addStatic(groundShape_, {0, -0.5f, 0});
     for (int i = 0; i < kBuildings; ++i) addStatic(buildingShape_, buildingAt(i));
-    world_.updateAabbs();
+    bullet_.world().updateAabbs();
     for (int i = 0; i < kShots; ++i) at_.push_back(shotStart(i));
   }
-  ~BulletRays() {
-    for (auto& s : statics_) world_.removeRigidBody(s.get());
-  }
-  BulletRays(const BulletRays&) = delete;
-  BulletRays& operator=(const BulletRays&) = delete;
 
   /// One tick: every shot casts the segment it travels and moves on.
   int tick() {
@@ -145,7 +141,7 @@ class BulletRays {
       const engine::Vec3 to = from + shotDirection(i) * step;
       const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
       btCollisionWorld::ClosestRayResultCallback result(a, b);
-      world_.rayTest(a, b, result);
+      bullet_.world().rayTest(a, b, result);
       if (result.hasHit()) ++hits;
       at_[static_cast<std::size_t>(i)] = to;
     }
@@ -154,22 +150,13 @@ class BulletRays {
 
  private:
   void addStatic(btCollisionShape& shape, engine::Vec3 at) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
-    auto body = std::make_unique<btRigidBody>(info);
-    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
-    world_.addRigidBody(body.get());
-    statics_.push_back(std::move(body));
+    bullet_.addStatic(shape, btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
   btBoxShape groundShape_{btVector3(kGround / 2, 0.5f, kGround / 2)};
   btBoxShape buildingShape_{
       btVector3(kBuildingSize.x / 2, kBuildingSize.y / 2, kBuildingSize.z / 2)};
-  std::vector<std::unique_ptr<btRigidBody>> statics_;
+  bench::BareBulletWorld bullet_;
   std::vector<engine::Vec3> at_;
 };
 

@@ -28,13 +28,14 @@ std::uint64_t Transform::nextStamp() {
 void Transform::moved(bool rotationKept) {
   const std::uint64_t stamp = nextStamp();
   const bool keepRotation = rotationKept && rotationStamp_ == worldStamp_;
-  worldStamp_ = stamp;
+  worldStamp_ = subtreeStamp_ = stamp;
   if (keepRotation) rotationStamp_ = stamp;
   auto mark = [stamp](auto& self, Transform& t) -> void {
-    t.worldStamp_ = stamp;
+    t.worldStamp_ = t.subtreeStamp_ = stamp;
     for (const auto& child : t.owner_->children()) self(self, child->transform());
   };
   for (const auto& child : owner_->children()) mark(mark, child->transform());
+  for (GameObject* p = owner_->parent(); p; p = p->parent()) p->transform().subtreeStamp_ = stamp;
 }
 
 void Transform::assignLocalRotation(Quat q) {

@@ -7,6 +7,7 @@
 // parent) gives it and everything below it a new `worldStamp`, so a reader that keeps the stamp
 // it last saw (the physics world, per collider and body) knows without any arithmetic that
 // nothing moved. The world position and rotation are kept between reads while the stamp holds.
+// The same stamp also goes up the parent chain as each parent's `subtreeStamp`.
 
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,8 @@ enum class Space { Self, World };
 /// Position, rotation and scale of one scene object in its parent's frame.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner), worldStamp_(nextStamp()) {}
+  explicit Transform(GameObject& owner)
+      : owner_(&owner), worldStamp_(nextStamp()), subtreeStamp_(worldStamp_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -84,6 +86,9 @@ class Transform {
 
   /// Changes whenever the world placement may have changed; equal stamps mean it did not.
   std::uint64_t worldStamp() const { return worldStamp_; }
+  /// Changes whenever this transform or any below it may have moved; a reader that knows the
+  /// objects below keep their parents can skip a whole standing subtree with one comparison.
+  std::uint64_t subtreeStamp() const { return subtreeStamp_; }
 
  private:
   friend class GameObject;
@@ -95,6 +100,7 @@ class Transform {
 
   GameObject* owner_;
   std::uint64_t worldStamp_;
+  std::uint64_t subtreeStamp_;
   mutable std::uint64_t positionStamp_ = 0;
   mutable std::uint64_t rotationStamp_ = 0;
   mutable Vec3 worldPosition_{};

@@ -64,8 +64,20 @@ void PhysicsWorld::Impl::pushPoses() {
     b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
     b.wasActive = body.isActive();
   }
+  // While no object anywhere changed parents, each collider's root is the one it had.
+  if (const std::uint64_t changes = GameObject::parentChanges(); changes != rootsParentChanges) {
+    rootsParentChanges = changes;
+    for (OwnSlot& own : ownSlots) {
+      own.root = &topOf(own.transform->gameObject());
+      own.rootSeen = 0;
+    }
+  }
   for (OwnSlot& own : ownSlots) {
-    // Scenery that stands still costs one comparison.
+    // Scenery under a root where nothing moved costs one comparison; scenery that stands still
+    // under one where something did, two.
+    const std::uint64_t rootStamp = own.root->subtreeStamp();
+    if (rootStamp == own.rootSeen) continue;
+    own.rootSeen = rootStamp;
     const std::uint64_t stamp = own.transform->worldStamp();
     if (stamp == own.stamp) continue;
     own.stamp = stamp;

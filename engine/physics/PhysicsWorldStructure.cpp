@@ -197,7 +197,7 @@ void PhysicsWorld::Impl::makeOwnObject(int slot, int body) {
   c.last = pose;
   c.place = Place::Own;
   c.body = body;
-  ownSlots.push_back({slot, &c.collider->transform(), 0});
+  ownSlots.push_back({slot, &c.collider->transform(), 0, &topOf(c.collider->gameObject()), 0});
   if (body >= 0) bodies[static_cast<std::size_t>(body)].triggers.push_back(slot);
 }
 
