@@ -49,7 +49,7 @@ std::filesystem::path contentFolder() {
     if (std::filesystem::exists(beside / "scenes.json")) return beside;
   }
   // The content of the checkout this program was built from, wherever its build folder is.
-  if (const std::filesystem::path built = ROBOTS_CONTENT_DIR;
+  if (std::filesystem::path built = ROBOTS_CONTENT_DIR;
       std::filesystem::exists(built / "scenes.json"))
     return built;
   return "content";
