@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-Runtime* gCurrent = nullptr;
 constexpr int kMaxStartPasses = 16;
 }  // namespace
 
@@ -22,8 +21,8 @@ Runtime::Runtime()
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
       scheduler_(*this),
       settings_(std::make_unique<Settings>()),
-      previous_(gCurrent) {
-  gCurrent = this;
+      previous_(current_) {
+  current_ = this;
   for (auto& t : ticks_) t.items.reserve(256);
   startQueue_.reserve(256);
   startBatch_.reserve(256);
@@ -39,11 +38,7 @@ Runtime::~Runtime() {
   shutdownHooks_.clear();
   scheduler_.clear();
   if (settings_) settings_->flush();
-  if (gCurrent == this) gCurrent = previous_;
-}
-
-Runtime* Runtime::current() {
-  return gCurrent;
+  if (current_ == this) current_ = previous_;
 }
 
 void Runtime::setSettings(std::unique_ptr<Settings> settings) {
