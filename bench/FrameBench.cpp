@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -36,12 +37,15 @@ constexpr int kTraceDepth = 32;
 void* gTraces[kKeptTraces][kTraceDepth];
 int gTraceDepths[kKeptTraces];
 std::atomic<int> gTracesKept{0};
+// Call stacks are kept for the steady-frame benchmark only; other counts keep just the number.
+std::atomic<bool> gKeepTraces{false};
 // `backtrace` may allocate the first time it unwinds; that allocation must not recurse.
 thread_local bool tInTrace = false;
 
 void noteAllocation() {
   if (!gCounting.load(std::memory_order_relaxed) || tInTrace) return;
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (!gKeepTraces.load(std::memory_order_relaxed)) return;
   int slot = gTracesKept.load(std::memory_order_relaxed);
   if (slot >= kKeptTraces || !gTracesKept.compare_exchange_strong(slot, slot + 1)) return;
   tInTrace = true;
@@ -383,10 +387,12 @@ void BM_FrameSteadyAllocations(benchmark::State& state) {
 
   gAllocations.store(0);
   gTracesKept.store(0);
+  gKeepTraces.store(true);
   for (auto _ : state) {
     AllocationScope counting;
     rt.runFrame(kStep);
   }
+  gKeepTraces.store(false);
   const std::uint64_t allocations = gAllocations.load();
   if (pulsers.front()->pulses() == pulsesBefore) {
     state.SkipWithError("the timed sequences never woke");
@@ -400,3 +406,13 @@ void BM_FrameSteadyAllocations(benchmark::State& state) {
 BENCHMARK(BM_FrameSteadyAllocations)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void bench::startCountingAllocations() {
+  gAllocations.store(0);
+  gCounting.store(true);
+}
+
+std::uint64_t bench::stopCountingAllocations() {
+  gCounting.store(false);
+  return gAllocations.load();
+}

@@ -1,7 +1,8 @@
 // Render benchmark of the game's own gameplay scene: the repository's content brought to story
 // level 1 as the menu does (the same steps as the screenshot prelude), then one frame drawn at
 // 1280x720 with SDL's offscreen driver and Mesa, waiting for the GPU (glFinish) each frame. The
-// content folder is $ROBOTS_CONTENT, else `content/` beside the build folder of this program.
+// content folder is $ROBOTS_CONTENT, else `content/` beside the build folder of this program,
+// else the content of the checkout it was built from.
 // Run with `build/robots-bench --benchmark_filter=GameplayScene`; it also prints one summary line.
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,10 @@ std::filesystem::path contentFolder() {
     auto beside = exe.parent_path().parent_path() / "content";
     if (std::filesystem::exists(beside / "scenes.json")) return beside;
   }
+  // The content of the checkout this program was built from, wherever its build folder is.
+  if (std::filesystem::path built = ROBOTS_CONTENT_DIR;
+      std::filesystem::exists(built / "scenes.json"))
+    return built;
   return "content";
 }
 

@@ -5,10 +5,9 @@
 // `build/robots-bench --benchmark_filter=Shooting`; the ratio benchmark and the allocation
 // benchmark each print one summary line (goals: ratio at most 1.5; no allocations).
 //
-// The frame and menu benchmarks own this program's `operator new` and `malloc` with counters of
-// their own, so this file cannot count calls: it reports the pool's size and the heap in use
-// (`mallinfo2`) before and after a counted volley. A pool that reuses its clones keeps both
-// steady; a volley that cloned or grew lists would show in either.
+// The allocation benchmark counts the heap allocations of a volley and its flight (through the
+// frame benchmark's counting `operator new`), and also reports the pool's size and the heap in
+// use (`mallinfo2`) before and after it.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCount.h"
+#include "bench/BareBullet.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -124,17 +125,12 @@ class EngineShots {
 /// The same city in Bullet alone, and the same segments cast with `rayTest`.
 class BulletRays {
  public:
-  BulletRays() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  BulletRays() {
     addStatic(groundShape_, {0, -0.5f, 0});
     for (int i = 0; i < kBuildings; ++i) addStatic(buildingShape_, buildingAt(i));
-    world_.updateAabbs();
+    bullet_.world().updateAabbs();
     for (int i = 0; i < kShots; ++i) at_.push_back(shotStart(i));
   }
-  ~BulletRays() {
-    for (auto& s : statics_) world_.removeRigidBody(s.get());
-  }
-  BulletRays(const BulletRays&) = delete;
-  BulletRays& operator=(const BulletRays&) = delete;
 
   /// One tick: every shot casts the segment it travels and moves on.
   int tick() {
@@ -145,7 +141,7 @@ class BulletRays {
       const engine::Vec3 to = from + shotDirection(i) * step;
       const btVector3 a(from.x, from.y, from.z), b(to.x, to.y, to.z);
       btCollisionWorld::ClosestRayResultCallback result(a, b);
-      world_.rayTest(a, b, result);
+      bullet_.world().rayTest(a, b, result);
       if (result.hasHit()) ++hits;
       at_[static_cast<std::size_t>(i)] = to;
     }
@@ -154,22 +150,13 @@ class BulletRays {
 
  private:
   void addStatic(btCollisionShape& shape, engine::Vec3 at) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &shape);
-    auto body = std::make_unique<btRigidBody>(info);
-    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
-    world_.addRigidBody(body.get());
-    statics_.push_back(std::move(body));
+    bullet_.addStatic(shape, btTransform(btQuaternion::getIdentity(), {at.x, at.y, at.z}));
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
   btBoxShape groundShape_{btVector3(kGround / 2, 0.5f, kGround / 2)};
   btBoxShape buildingShape_{
       btVector3(kBuildingSize.x / 2, kBuildingSize.y / 2, kBuildingSize.z / 2)};
-  std::vector<std::unique_ptr<btRigidBody>> statics_;
+  bench::BareBulletWorld bullet_;
   std::vector<engine::Vec3> at_;
 };
 
@@ -261,6 +248,7 @@ BENCHMARK(BM_ShootingTickRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_ShootingAllocations(benchmark::State& state) {
   constexpr float kShortRange = 3;  // 3 ticks of flight at 60 m/s
   long long heapChange = 0;
+  std::uint64_t allocations = 0;
   int pooledBefore = 0, pooledAfter = 0, freeAfter = 0;
   for (auto _ : state) {
     EngineShots shots;
@@ -270,18 +258,23 @@ void BM_ShootingAllocations(benchmark::State& state) {
     }
     pooledBefore = shots.pooled();
     const auto before = static_cast<long long>(mallinfo2().uordblks);
+    bench::startCountingAllocations();
     shots.fireFan(kShortRange);
     for (int i = 0; i < 6; ++i) shots.tick();
+    allocations = bench::stopCountingAllocations();
     heapChange = static_cast<long long>(mallinfo2().uordblks) - before;
     pooledAfter = shots.pooled();
     freeAfter = shots.freeInPool();
   }
+  state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["heap_change_bytes"] = static_cast<double>(heapChange);
   state.counters["pool_growth"] = pooledAfter - pooledBefore;
   std::printf(
-      "firing after warm-up: a volley of %d shots and its 6 ticks change the heap in use by %lld "
-      "bytes; the pool holds %d clones before and %d after (%d free)\n",
-      kShots, heapChange, pooledBefore, pooledAfter, freeAfter);
+      "firing after warm-up: a volley of %d shots and its 6 ticks make %llu heap allocations "
+      "(goal 0) and change the heap in use by %lld bytes; the pool holds %d clones before and %d "
+      "after (%d free)\n",
+      kShots, static_cast<unsigned long long>(allocations), heapChange, pooledBefore, pooledAfter,
+      freeAfter);
 }
 BENCHMARK(BM_ShootingAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -92,8 +92,24 @@ std::string keyName(Key key) {
   return {};
 }
 
+void Input::queueKey(std::size_t code) {
+  State& s = keys_[code];
+  if (s.queued) return;
+  s.queued = true;
+  queuedKeys_[queuedKeyCount_++] = static_cast<std::uint16_t>(code);
+}
+
+void Input::queueNamed(State& s) {
+  s.queued = true;
+  namedQueued_ = true;
+}
+
 void Input::setKey(Key key, bool held) {
-  if (validCode(key)) keys_[static_cast<std::size_t>(key)].raw = held;
+  if (!validCode(key)) return;
+  const auto code = static_cast<std::size_t>(key);
+  if (keys_[code].raw == held) return;
+  keys_[code].raw = held;
+  queueKey(code);
 }
 
 void Input::setPointer(bool held) {
@@ -101,22 +117,39 @@ void Input::setPointer(bool held) {
 }
 
 void Input::tapVirtual(std::string_view name) {
-  named(virtual_, name).tap = true;
+  State& s = named(virtual_, name);
+  s.tap = true;
+  queueNamed(s);
 }
 
 void Input::setVirtual(std::string_view name, bool held) {
-  named(virtual_, name).raw = held;
+  State& s = named(virtual_, name);
+  s.raw = held;
+  queueNamed(s);
 }
 
 void Input::setTouch(std::string_view name, bool held) {
-  named(touch_, name).raw = held;
+  State& s = named(touch_, name);
+  s.raw = held;
+  queueNamed(s);
 }
 
 void Input::releaseAll() {
-  for (auto& k : keys_) k.raw = false;
+  // A key at rest with its raw state up stays at rest; a queued one is stepped anyway.
+  for (std::size_t code = 0; code < keys_.size(); ++code)
+    if (keys_[code].raw) {
+      keys_[code].raw = false;
+      queueKey(code);
+    }
   pointer_.raw = false;
-  for (auto& n : virtual_) n.state.raw = false;
-  for (auto& n : touch_) n.state.raw = false;
+  for (auto& n : virtual_) {
+    n.state.raw = false;
+    queueNamed(n.state);
+  }
+  for (auto& n : touch_) {
+    n.state.raw = false;
+    queueNamed(n.state);
+  }
 }
 
 void Input::step(State& s) {
@@ -128,11 +161,37 @@ void Input::step(State& s) {
   s.held = now;
 }
 
+bool Input::stepNamed(std::vector<Named>& list) {
+  bool queued = false;
+  for (auto& n : list) {
+    if (!n.state.queued) continue;
+    step(n.state);
+    n.state.queued = n.state.down || n.state.up;
+    queued = queued || n.state.queued;
+  }
+  return queued;
+}
+
 void Input::beginFrame() {
-  for (auto& k : keys_) step(k);
+  // Only the states that changed are stepped; one pressed or released in this frame stays
+  // queued for the next, which clears its flag.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < queuedKeyCount_; ++i) {
+    const std::uint16_t code = queuedKeys_[i];
+    State& s = keys_[code];
+    step(s);
+    if (s.down || s.up)
+      queuedKeys_[kept++] = code;
+    else
+      s.queued = false;
+  }
+  queuedKeyCount_ = kept;
   step(pointer_);
-  for (auto& n : virtual_) step(n.state);
-  for (auto& n : touch_) step(n.state);
+  if (namedQueued_) {
+    const bool buttons = stepNamed(virtual_);
+    const bool touches = stepNamed(touch_);
+    namedQueued_ = buttons || touches;
+  }
 }
 
 bool Input::getKey(Key key) const {

@@ -144,6 +144,9 @@ class Input {
     bool held = false;
     bool down = false;
     bool up = false;
+    /// Waiting for the next frame step: its raw state changed, or it was pressed or released
+    /// in this frame. Every other state is at rest, and a step would leave it as it is.
+    bool queued = false;
   };
   struct Named {
     std::string name;
@@ -153,12 +156,21 @@ class Input {
   static State* findNamed(std::vector<Named>& list, std::string_view name);
   static const State* findNamed(const std::vector<Named>& list, std::string_view name);
   static State& named(std::vector<Named>& list, std::string_view name);
+  void queueKey(std::size_t code);
+  void queueNamed(State& s);
+  /// Steps the queued states of a named list; true when one stays queued.
+  static bool stepNamed(std::vector<Named>& list);
 
   std::array<State, kKeyCount> keys_{};
   State pointer_;
   Vec2 pointerPosition_{};
   std::vector<Named> virtual_;
   std::vector<Named> touch_;
+  /// The codes of the queued keys (each at most once), and how many there are.
+  std::array<std::uint16_t, kKeyCount> queuedKeys_{};
+  std::size_t queuedKeyCount_ = 0;
+  /// Whether a virtual button or touch state is queued.
+  bool namedQueued_ = false;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-Runtime* gCurrent = nullptr;
 constexpr int kMaxStartPasses = 16;
 }  // namespace
 
@@ -22,8 +21,8 @@ Runtime::Runtime()
       persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
       scheduler_(*this),
       settings_(std::make_unique<Settings>()),
-      previous_(gCurrent) {
-  gCurrent = this;
+      previous_(current_) {
+  current_ = this;
   for (auto& t : ticks_) t.items.reserve(256);
   startQueue_.reserve(256);
   startBatch_.reserve(256);
@@ -39,11 +38,7 @@ Runtime::~Runtime() {
   shutdownHooks_.clear();
   scheduler_.clear();
   if (settings_) settings_->flush();
-  if (gCurrent == this) gCurrent = previous_;
-}
-
-Runtime* Runtime::current() {
-  return gCurrent;
+  if (current_ == this) current_ = previous_;
 }
 
 void Runtime::setSettings(std::unique_ptr<Settings> settings) {
@@ -72,10 +67,31 @@ void Runtime::refresh(Behaviour& b) {
   }
 }
 
+/// The list of the current depth while it lives, emptied when it ends.
+class Runtime::ScratchList {
+ public:
+  explicit ScratchList(Runtime& rt) : rt_(rt) {
+    if (rt.scratchDepth_ == rt.scratch_.size()) rt.scratch_.emplace_back();
+    list_ = &rt.scratch_[rt.scratchDepth_++];
+    list_->clear();
+  }
+  ~ScratchList() {
+    list_->clear();
+    --rt_.scratchDepth_;
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<Handle<Behaviour>>& operator*() { return *list_; }
+
+ private:
+  Runtime& rt_;
+  std::vector<Handle<Behaviour>>* list_;
+};
+
 void Runtime::activateTree(GameObject& root) {
-  std::vector<Handle<Behaviour>> affected;
-  root.collectBehaviours(affected);
-  for (auto& h : affected)
+  ScratchList affected(*this);
+  root.collectBehaviours(*affected);
+  for (auto& h : *affected)
     if (Behaviour* b = h.get()) refresh(*b);
 }
 
@@ -280,11 +296,11 @@ GameObject* Runtime::find(std::string_view path) const {
 
 int Runtime::sendMessage(GameObject& object, std::string_view name, const std::any* payload) {
   if (!router_) return 0;
-  std::vector<Handle<Behaviour>> receivers;
+  ScratchList receivers(*this);
   for (auto& c : object.components_)
-    if (Behaviour* b = c->asBehaviour()) receivers.emplace_back(b);
+    if (Behaviour* b = c->asBehaviour()) (*receivers).emplace_back(b);
   int received = 0;
-  for (auto& h : receivers)
+  for (auto& h : *receivers)
     if (Behaviour* b = h.get(); b && router_(*b, name, payload)) ++received;
   return received;
 }
@@ -376,22 +392,39 @@ void Runtime::runPhysics() {
   if (physicsBacklog_ < 0) physicsBacklog_ = 0;
 }
 
+namespace {
+// Behaviours and their objects lie apart on the heap: while one runs, the next but one is
+// fetched, and the next one's object, so a long list does not wait on memory at every call.
+void fetchAhead(const std::vector<Behaviour*>& items, std::size_t i) {
+  if (i + 2 < items.size()) __builtin_prefetch(items[i + 2]);
+  if (i + 1 < items.size())
+    if (const Behaviour* next = items[i + 1]; next && next->attached())
+      __builtin_prefetch(&next->gameObject().transform());
+}
+}  // namespace
+
 void Runtime::dispatch(int kind) {
   TickList& list = ticks_[kind];
   list.tidy(kind);
   const std::size_t n = list.items.size();
   switch (kind) {
     case Behaviour::kFrame:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onFrame();
+      }
       break;
     case Behaviour::kLateFrame:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onLateFrame();
+      }
       break;
     case Behaviour::kPhysics:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = 0; i < n; ++i) {
+        fetchAhead(list.items, i);
         if (Behaviour* b = list.items[i]) b->onPhysicsTick();
+      }
       break;
     default:
       break;

@@ -21,6 +21,7 @@
 
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,8 +63,13 @@ class PhysicsStepper {
   virtual ~PhysicsStepper() = default;
   /// Advances the simulation by one fixed step and delivers its notifications.
   virtual void step(float fixedDelta) = 0;
-  /// The physics world this stepper is, if it is one (asked on every ray cast: no type test).
-  virtual PhysicsWorld* asPhysicsWorld() { return nullptr; }
+  /// The physics world this stepper is, if it is one (asked on every ray cast: no type test and
+  /// no call through the table).
+  PhysicsWorld* asPhysicsWorld() const { return world_; }
+
+ protected:
+  /// Set by a physics world to itself.
+  PhysicsWorld* world_ = nullptr;
 };
 
 /// The component runtime.
@@ -81,7 +87,7 @@ class Runtime {
   Runtime& operator=(const Runtime&) = delete;
 
   /// The runtime of this process (the most recently made one still alive), or null.
-  static Runtime* current();
+  static Runtime* current() { return current_; }
 
   // --- time ---
   /// Scaled frame time of this frame (the fixed step inside physics ticks).
@@ -302,6 +308,13 @@ class Runtime {
   std::unique_ptr<Scene> persistent_;
   std::uint64_t sceneActivations_ = 0;
 
+  // Lists of behaviours for calls that may nest (an enabled behaviour, or one that hears a
+  // message, may enable more or send again): one per depth, each kept with its capacity, so a
+  // steady frame makes none.
+  class ScratchList;
+  std::deque<std::vector<Handle<Behaviour>>> scratch_;
+  std::size_t scratchDepth_ = 0;
+
   // Behaviours.
   TickList ticks_[3];
   std::vector<Handle<Behaviour>> startQueue_;
@@ -325,6 +338,7 @@ class Runtime {
 
   PhysicsStepper* physics_ = nullptr;
   MessageRouter router_;
+  static inline Runtime* current_ = nullptr;
   CloneHook cloneHook_;
   bool destroyedThisFrame_ = false;
   std::unique_ptr<Settings> settings_;

@@ -13,21 +13,29 @@ const Transform* parentOf(const Transform& t) {
 }
 // Stamps are drawn from a counter of the thread's own (no locked instruction on every move); the
 // thread's number in the top bits keeps two threads' stamps apart.
+// The counter starts at zero and takes its thread's number on first use, so reading it needs no
+// check that the thread's copy was set up.
 std::atomic<std::uint64_t> threads{0};
-thread_local std::uint64_t lastStamp = threads.fetch_add(1, std::memory_order_relaxed) << 44;
+thread_local std::uint64_t lastStamp = 0;
 }  // namespace
 
 std::uint64_t Transform::nextStamp() {
+  if (lastStamp == 0) [[unlikely]]
+    lastStamp = (threads.fetch_add(1, std::memory_order_relaxed) + 1) << 44;
   return ++lastStamp;
 }
 
-void Transform::moved() {
+void Transform::moved(bool rotationKept) {
   const std::uint64_t stamp = nextStamp();
+  const bool keepRotation = rotationKept && rotationStamp_ == worldStamp_;
+  worldStamp_ = subtreeStamp_ = stamp;
+  if (keepRotation) rotationStamp_ = stamp;
   auto mark = [stamp](auto& self, Transform& t) -> void {
-    t.worldStamp_ = stamp;
+    t.worldStamp_ = t.subtreeStamp_ = stamp;
     for (const auto& child : t.owner_->children()) self(self, child->transform());
   };
-  mark(mark, *this);
+  for (const auto& child : owner_->children()) mark(mark, child->transform());
+  for (GameObject* p = owner_->parent(); p; p = p->parent()) p->transform().subtreeStamp_ = stamp;
 }
 
 void Transform::assignLocalRotation(Quat q) {

@@ -7,6 +7,7 @@
 // parent) gives it and everything below it a new `worldStamp`, so a reader that keeps the stamp
 // it last saw (the physics world, per collider and body) knows without any arithmetic that
 // nothing moved. The world position and rotation are kept between reads while the stamp holds.
+// The same stamp also goes up the parent chain as each parent's `subtreeStamp`.
 
 #include <cstdint>
 #include <string_view>
@@ -23,7 +24,8 @@ enum class Space { Self, World };
 /// Position, rotation and scale of one scene object in its parent's frame.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner), worldStamp_(nextStamp()) {}
+  explicit Transform(GameObject& owner)
+      : owner_(&owner), worldStamp_(nextStamp()), subtreeStamp_(worldStamp_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -33,7 +35,8 @@ class Transform {
   void setLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    moved();
+    // The object's own world rotation does not depend on where it stands.
+    moved(true);
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) { assignLocalRotation(q.normalized()); }
@@ -41,7 +44,8 @@ class Transform {
   void setLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    moved();
+    // Nor does its own world rotation depend on its scale.
+    moved(true);
   }
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -82,16 +86,21 @@ class Transform {
 
   /// Changes whenever the world placement may have changed; equal stamps mean it did not.
   std::uint64_t worldStamp() const { return worldStamp_; }
+  /// Changes whenever this transform or any below it may have moved; a reader that knows the
+  /// objects below keep their parents can skip a whole standing subtree with one comparison.
+  std::uint64_t subtreeStamp() const { return subtreeStamp_; }
 
  private:
   friend class GameObject;
   static std::uint64_t nextStamp();
-  /// A new stamp for this transform and every transform below it.
-  void moved();
+  /// A new stamp for this transform and every transform below it; with `rotationKept`, this
+  /// transform's own world rotation (when it was known) stays known.
+  void moved(bool rotationKept = false);
   void assignLocalRotation(Quat q);
 
   GameObject* owner_;
   std::uint64_t worldStamp_;
+  std::uint64_t subtreeStamp_;
   mutable std::uint64_t positionStamp_ = 0;
   mutable std::uint64_t rotationStamp_ = 0;
   mutable Vec3 worldPosition_{};

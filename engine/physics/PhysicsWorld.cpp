@@ -63,6 +63,7 @@ void PhysicsWorld::Impl::queueShape(int index) {
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(*this, runtime)) {
+  world_ = this;
   if (of(runtime))
     log("physics: a second world was made for one runtime; the new one replaces the old");
   runtime.setPhysics(this);

@@ -78,8 +78,6 @@ class PhysicsWorld final : public PhysicsStepper {
 
   /// One fixed step with its notifications (the runtime calls this).
   void step(float fixedDelta) override;
-  /// This world.
-  PhysicsWorld* asPhysicsWorld() override { return this; }
   /// Applies pending joins, leaves and shape changes now.
   void flush();
 

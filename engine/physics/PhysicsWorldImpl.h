@@ -38,6 +38,13 @@ inline Pose poseOf(const Transform& t) {
   return {t.position(), t.rotation()};
 }
 
+/// The transform of the object at the top of `object`'s hierarchy.
+inline const Transform& topOf(const GameObject& object) {
+  const GameObject* top = &object;
+  while (top->parent()) top = top->parent();
+  return top->transform();
+}
+
 inline btTransform toBt(const Pose& p) {
   return engine::toBt(p.position, p.rotation);
 }
@@ -105,8 +112,6 @@ struct PhysicsWorld::Impl {
     Vec3 offset{};
     /// Pose of the collider's object when last synced (Own placement).
     physicsworld::Pose last{};
-    /// The object's world stamp when `last` was last checked (Own placement).
-    std::uint64_t stamp = 0;
     /// Pose relative to the body (Body placement).
     btTransform local = btTransform::getIdentity();
     /// Local placements from the collider's object up to the body's (child objects only).
@@ -223,8 +228,20 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec> bodies;
   std::vector<int> freeColliders, freeBodies;
   std::vector<int> dirtyColliders, dirtyBodies, dirtyShapes;
-  /// Slots of colliders with their own Bullet object (their poses are synced each step).
-  std::vector<int> ownSlots;
+  /// A collider with its own Bullet object (its pose is synced each step): its slot, its
+  /// transform, and the transform's world stamp when its pose was last checked; the top of its
+  /// object's hierarchy and that one's subtree stamp when last looked at. Kept side by side, so
+  /// scenery under a root where nothing moved costs one read of that (shared) root per step.
+  struct OwnSlot {
+    int slot;
+    const Transform* transform;
+    std::uint64_t stamp;
+    const Transform* root;
+    std::uint64_t rootSeen;
+  };
+  std::vector<OwnSlot> ownSlots;
+  /// `GameObject::parentChanges()` when the roots in `ownSlots` were last worked out.
+  std::uint64_t rootsParentChanges = 0;
   /// Body records in the Bullet world.
   std::vector<int> liveBodies;
   /// Slots of colliders gone since the last diff, and of those whose exits are being reported.

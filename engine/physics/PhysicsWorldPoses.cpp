@@ -64,13 +64,25 @@ void PhysicsWorld::Impl::pushPoses() {
     b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
     b.wasActive = body.isActive();
   }
-  for (int slot : ownSlots) {
-    ColliderRec& c = colliders[static_cast<std::size_t>(slot)];
-    // Scenery that stands still costs one comparison.
-    const Transform& t = c.collider->transform();
-    if (t.worldStamp() == c.stamp) continue;
-    c.stamp = t.worldStamp();
-    Pose pose = poseOf(t);
+  // While no object anywhere changed parents, each collider's root is the one it had.
+  if (const std::uint64_t changes = GameObject::parentChanges(); changes != rootsParentChanges) {
+    rootsParentChanges = changes;
+    for (OwnSlot& own : ownSlots) {
+      own.root = &topOf(own.transform->gameObject());
+      own.rootSeen = 0;
+    }
+  }
+  for (OwnSlot& own : ownSlots) {
+    // Scenery under a root where nothing moved costs one comparison; scenery that stands still
+    // under one where something did, two.
+    const std::uint64_t rootStamp = own.root->subtreeStamp();
+    if (rootStamp == own.rootSeen) continue;
+    own.rootSeen = rootStamp;
+    const std::uint64_t stamp = own.transform->worldStamp();
+    if (stamp == own.stamp) continue;
+    own.stamp = stamp;
+    ColliderRec& c = colliders[static_cast<std::size_t>(own.slot)];
+    Pose pose = poseOf(*own.transform);
     if (pose == c.last) continue;
     c.object->setWorldTransform(toBt(pose) * offsetBy(c.offset));
     world.updateSingleAabb(c.object.get());

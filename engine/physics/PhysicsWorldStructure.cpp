@@ -18,6 +18,28 @@ using namespace physicsworld;
 
 namespace {
 
+// A static solid joins the broadphase only, not the world's list of objects: Bullet walks that
+// list several times every step (kinematic state, islands, bounds), so each standing box there
+// would cost a little every step. Pairs, ray casts and contact tests all find it through the
+// broadphase; it is asleep and on no island, as Bullet keeps its own static bodies.
+void addStaticSolid(btCollisionWorld& world, btCollisionObject& object, int group, int mask) {
+  object.setActivationState(ISLAND_SLEEPING);
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  object.setBroadphaseHandle(
+      world.getBroadphase()->createProxy(min, max, object.getCollisionShape()->getShapeType(),
+                                         &object, group, mask, world.getDispatcher()));
+}
+
+void removeStaticSolid(btCollisionWorld& world, btCollisionObject& object) {
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                          world.getDispatcher());
+    world.getBroadphase()->destroyProxy(proxy, world.getDispatcher());
+    object.setBroadphaseHandle(nullptr);
+  }
+}
+
 int maskOf(int group) {
   switch (group) {
     case kStaticSolid:
@@ -104,9 +126,12 @@ void PhysicsWorld::Impl::removeBody(int index) {
 void PhysicsWorld::Impl::unplace(int slot) {
   ColliderRec& c = colliders[static_cast<std::size_t>(slot)];
   if (c.place == Place::Own) {
-    world.removeCollisionObject(c.object.get());
+    if (c.trigger)
+      world.removeCollisionObject(c.object.get());
+    else
+      removeStaticSolid(world, *c.object);
     c.object.reset();
-    eraseValue(ownSlots, slot);
+    std::erase_if(ownSlots, [slot](const OwnSlot& o) { return o.slot == slot; });
     if (c.body >= 0) eraseValue(bodies[static_cast<std::size_t>(c.body)].triggers, slot);
   } else if (c.place == Place::Body) {
     BodyRec& b = bodies[static_cast<std::size_t>(c.body)];
@@ -192,12 +217,12 @@ void PhysicsWorld::Impl::makeOwnObject(int slot, int body) {
     c.object->forceActivationState(DISABLE_DEACTIVATION);
     world.addCollisionObject(c.object.get(), group, maskOf(group));
   } else {
-    world.addRigidBody(static_cast<btRigidBody*>(c.object.get()), group, maskOf(group));
+    addStaticSolid(world, *c.object, group, maskOf(group));
   }
   c.last = pose;
   c.place = Place::Own;
   c.body = body;
-  ownSlots.push_back(slot);
+  ownSlots.push_back({slot, &c.collider->transform(), 0, &topOf(c.collider->gameObject()), 0});
   if (body >= 0) bodies[static_cast<std::size_t>(body)].triggers.push_back(slot);
 }
 

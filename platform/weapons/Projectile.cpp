@@ -25,6 +25,43 @@ constexpr float kOverlap = 0.05f;
 bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
   return ignore && ignore->isSelfOrDescendant(&hit);
 }
+
+/// The first collider along the ray that is neither `ignore()`'s (nor its children's) nor
+/// `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the ray.
+template <class Ignore>
+bool firstHit(engine::Vec3 origin, engine::Vec3 direction, float maxDistance, const Ignore& ignore,
+              const engine::GameObject* self, int layerMask, engine::RaycastHit& hit) {
+  float remaining = maxDistance;
+  for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
+    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
+    if (!hit.collider) return false;
+    const engine::GameObject& target = hit.collider->gameObject();
+    if (skipped(ignore(), target) || skipped(self, target)) {
+      origin = hit.point + direction * kSkip;
+      remaining -= hit.distance + kSkip;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+/// Hands the hit to what was hit.
+void deliver(engine::Runtime& rt, const engine::RaycastHit& hit, const DamagePack& pack) {
+  engine::GameObject& target = hit.collider->gameObject();
+  // A damage receiver (a destructible prop) takes the hit itself; everything else hears
+  // "ApplyDamage".
+  if (DamageReceiver* receiver = DamageReceiver::on(target)) {
+    receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
+    return;
+  }
+  const std::any payload = pack;
+  int received = rt.sendMessage(target, "ApplyDamage", &payload);
+  // A body's child collider: the body's object is what takes damage when the part does not.
+  engine::Rigidbody* body = hit.collider->attachedRigidbody();
+  if (received == 0 && body && &body->gameObject() != &target)
+    rt.sendMessage(body->gameObject(), "ApplyDamage", &payload);
+}
 }  // namespace
 
 bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDistance,
@@ -32,62 +69,54 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
                         const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
   engine::Runtime* rt = engine::Runtime::current();
   if (!rt || maxDistance <= 0) return false;
-  float remaining = maxDistance;
-  for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
-    engine::RaycastHit hit;
-    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
-    if (!hit.collider) return false;
-    engine::GameObject& target = hit.collider->gameObject();
-    if (skipped(ignore, target) || skipped(self, target)) {
-      origin = hit.point + direction * kSkip;
-      remaining -= hit.distance + kSkip;
-      continue;
-    }
-    hitPoint = hit.point;
-    // A damage receiver (a destructible prop) takes the hit itself; everything else hears
-    // "ApplyDamage".
-    if (DamageReceiver* receiver = DamageReceiver::on(target)) {
-      receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
-      return true;
-    }
-    const std::any payload = pack;
-    int received = rt->sendMessage(target, "ApplyDamage", &payload);
-    // A body's child collider: the body's object is what takes damage when the part does not.
-    engine::Rigidbody* body = hit.collider->attachedRigidbody();
-    if (received == 0 && body && &body->gameObject() != &target)
-      rt->sendMessage(body->gameObject(), "ApplyDamage", &payload);
-    return true;
-  }
-  return false;
+  engine::RaycastHit hit;
+  if (!firstHit(
+          origin, direction, maxDistance, [ignore] { return ignore; }, self, layerMask, hit))
+    return false;
+  hitPoint = hit.point;
+  deliver(*rt, hit, pack);
+  return true;
 }
 
 void Projectile::onEnable() {
   run_->travelled = 0;
   run_->age = 0;
   run_->done = false;
+  run_->stamp = 0;
 }
 
 void Projectile::onPhysicsTick() {
   if (run_->done) return;
-  float dt = runtime().delta();
+  // Called in the physics tick only, whose step is fixed.
+  const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
-  engine::Transform& tr = transform();
-  // A shot keeps its heading: its direction is worked out again only when it is turned.
-  if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
-    run_->heading = heading;
-    run_->direction = heading * engine::Vec3::forward();
+  engine::Transform& tr = gameObject().transform();
+  // A shot keeps its heading: its direction is worked out again only when it is turned, and
+  // where it stands is read again only when something else moved it.
+  if (tr.worldStamp() != run_->stamp) {
+    if (const engine::Quat heading = tr.rotation(); !(heading == run_->heading)) {
+      run_->heading = heading;
+      run_->direction = heading * engine::Vec3::forward();
+    }
+    run_->at = tr.position();
   }
   const engine::Vec3 dir = run_->direction;
-  const engine::Vec3 at = tr.position();
-  engine::Vec3 hit;
-  float back = std::min(kOverlap, run_->travelled);
-  if (step > 0 && strike(at - dir * back, dir, step + back, owner.get(), &gameObject(),
-                         DamagePack{damage, owner}, layerMask, hit)) {
-    tr.setPosition(hit);
+  const engine::Vec3 at = run_->at;
+  const float back = std::min(kOverlap, run_->travelled);
+  // The damage record is made only for a hit; a miss costs the ray alone.
+  engine::RaycastHit hit;
+  // A hit means a physics world was found through the current runtime.
+  if (step > 0 && firstHit(
+                      at - dir * back, dir, step + back, [this] { return owner.get(); },
+                      &gameObject(), layerMask, hit)) {
+    deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
+    tr.setPosition(hit.point);
     finish();
     return;
   }
   tr.setPosition(at + dir * step);
+  run_->at = tr.position();
+  run_->stamp = tr.worldStamp();
   run_->travelled += step;
   run_->age += dt;
   if (run_->travelled >= range - 1e-4f || (lifetime > 0 && run_->age >= lifetime)) finish();

@@ -10,6 +10,7 @@
 // seconds. The launcher sets `damage`, `owner`, `speed` and `range` on each shot; a reused
 // projectile starts its travel and lifetime over each time it is enabled.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Behaviour.h"
@@ -72,6 +73,10 @@ class Projectile : public engine::Behaviour {
     /// The flight direction and the world rotation it was worked out from.
     engine::Quat heading{0, 0, 0, 0};
     engine::Vec3 direction{};
+    /// Where the shot put itself last tick, and its transform's stamp right after: while the
+    /// stamp holds, nothing has moved or turned it since.
+    engine::Vec3 at{};
+    std::uint64_t stamp = 0;
   };
   engine::NotCopied<Running> run_;
 };
