@@ -160,9 +160,11 @@ class BulletRays {
   std::vector<engine::Vec3> at_;
 };
 
-double timeEngine() {
+/// Ticks of the engine's world with the fan of shots in flight, or with none (what a tick of
+/// that world costs without projectiles: its Bullet step and frame, which bare casts do not pay).
+double timeEngine(bool fire = true) {
   EngineShots shots;
-  shots.fireFan(1e6f);
+  if (fire) shots.fireFan(1e6f);
   shots.tick();
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kTicks; ++i) shots.tick();
@@ -218,15 +220,17 @@ BENCHMARK(BM_ShootingTickBullet)->Unit(benchmark::kMillisecond);
 /// Both side by side, alternating runs; the median run of each gives the ratio.
 void BM_ShootingTickRatio(benchmark::State& state) {
   constexpr int kRuns = 15;
-  std::vector<double> bullet, ours;
+  std::vector<double> bullet, ours, idle;
   for (auto _ : state) {
     bullet.clear();
     ours.clear();
+    idle.clear();
     timeBullet();  // warm caches and the allocator
     timeEngine();
     for (int r = 0; r < kRuns; ++r) {
       bullet.push_back(timeBullet());
       ours.push_back(timeEngine());
+      idle.push_back(timeEngine(false));
     }
   }
   auto median = [](std::vector<double> v) {
@@ -234,12 +238,18 @@ void BM_ShootingTickRatio(benchmark::State& state) {
     return v[v.size() / 2];
   };
   const double b = median(bullet) / kTicks, e = median(ours) / kTicks;
-  const double ratio = e / b;
+  const double i = median(idle) / kTicks;
+  const double ratio = e / b, share = (e - i) / b;
   state.counters["ratio"] = ratio;
+  state.counters["projectiles_ratio"] = share;
   std::printf(
       "shooting tick ratio: %.2f (%d live projectiles: engine tick %.1f us, %d bare Bullet ray "
-      "casts %.1f us; %d static buildings, median of %d runs of %d ticks)\n",
-      ratio, kShots, e * 1e6, kShots, b * 1e6, kBuildings, kRuns, kTicks);
+      "casts %.1f us; %d static buildings, median of %d runs of %d ticks)\n"
+      "shooting projectiles ratio: %.2f (what the projectiles add to a tick: %.1f us, the tick "
+      "less the same world's tick with none in flight, %.1f us, which steps Bullet and runs "
+      "the frame)\n",
+      ratio, kShots, e * 1e6, kShots, b * 1e6, kBuildings, kRuns, kTicks, share, (e - i) * 1e6,
+      i * 1e6);
 }
 BENCHMARK(BM_ShootingTickRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
