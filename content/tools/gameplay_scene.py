@@ -250,8 +250,10 @@ def street_car_prefab():
             obj("Body", pos=(0, 0.8, 0), scale=(2, 0.8, 4.2),
                 comps=[shape("box", "StreetCarBlue")]),
             obj("Visuals", children=body),
+            # The entry zone stands just clear of the road, so it never rests against the ground
+            # (a trigger touching a static solid costs a contact test every step).
             obj("EntryZone", comps=[
-                box_trigger((5, 3, 6.5), (0, 1.2, 0)),
+                box_trigger((5, 2.9, 6.5), (0, 1.6, 0)),
                 comp("DriveVehicle", car=ref("/StreetCar")),
             ]),
         ],
