@@ -169,7 +169,7 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
       bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
   if (!window) return;
   using Clock = std::chrono::steady_clock;
-  Clock::duration drawing{}, probing{};
+  Clock::duration drawing{}, passing{}, probing{};
   app::SceneFrame probe;
   std::size_t shapes = 0;
   for (auto _ : state) {
@@ -182,9 +182,15 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
     drawing += Clock::now() - start;
     shapes = window->scene().lastDrawn();
 
+    // The same frame's 3D pass alone, without the collectors and overlays.
+    const app::SceneFrame& drawn = window->scene().lastFrame();
+    start = Clock::now();
+    window->scene().draw(drawn, 0, 0, kWidth, kHeight);
+    window->finish();
+    passing += Clock::now() - start;
+
     // The probe: the same placements as boxes, all opaque, drawn by the 3D pass alone.
     state.PauseTiming();
-    const app::SceneFrame& drawn = window->scene().lastFrame();
     probe.view = drawn.view;
     probe.hasGround = drawn.hasGround;
     probe.opaque.clear();
@@ -203,16 +209,19 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   }
   const auto frames = static_cast<double>(state.iterations());
   const double ms = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+  const double passMs = std::chrono::duration<double, std::milli>(passing).count() / frames;
   const double probeMs = std::chrono::duration<double, std::milli>(probing).count() / frames;
   state.counters["ms"] = ms;
   state.counters["probe_ms"] = probeMs;
+  state.counters["pass_ms"] = passMs;
   state.counters["ratio"] = ms / probeMs;
   state.counters["shapes"] = static_cast<double>(shapes);
   std::printf(
       "gameplay scene with %d enemies: %.2f ms a frame (%.0f fps) at %dx%d, %zu shapes drawn; "
-      "instanced boxes of the same placements %.2f ms; ratio %.2f (goals: at most 1.3, under "
-      "16.7 ms)\n",
-      kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, probeMs, ms / probeMs);
+      "its 3D pass alone %.2f ms; instanced boxes of the same placements %.2f ms; ratio %.2f "
+      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms)\n",
+      kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, passMs, probeMs, ms / probeMs,
+      passMs / probeMs);
 }
 
 BENCHMARK(RenderGameplaySceneThousandEnemies)
