@@ -4,6 +4,10 @@
 // content folder is $ROBOTS_CONTENT, else `content/` beside the build folder of this program,
 // else the content of the checkout it was built from.
 // Run with `build/robots-bench --benchmark_filter=GameplayScene`; it also prints one summary line.
+// The second benchmark clones the level's enemy template 1,000 times in front of the camera and
+// draws the same frame against a probe: the collected shapes drawn again as instanced boxes with
+// the same placements (the cheapest way the 3D pass can draw that many shapes), and prints the
+// ratio. Goals: within 1.3x the probe, and the 1,000 enemies under 16.7 ms a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +17,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "app/window/WindowApp.h"
 #include "bench/BenchWindow.h"
+#include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
 
@@ -55,31 +62,53 @@ std::filesystem::path contentFolder() {
   return "content";
 }
 
-void RenderGameplaySceneFrame(benchmark::State& state) {
-  app::registerAllTypes();
+/// A runtime at story level 1 of the repository's content (null after skipping `state`).
+struct GameplayWorld {
   engine::Runtime rt;
+  engine::PhysicsWorld physics{rt};
+  std::unique_ptr<engine::ContentLibrary> content;
+  GameplayWorld() = default;
+  GameplayWorld(const GameplayWorld&) = delete;
+  GameplayWorld& operator=(const GameplayWorld&) = delete;
+  ~GameplayWorld() { platform::resetPlatformServices(); }
+};
+
+std::unique_ptr<GameplayWorld> reachLevelOne(benchmark::State& state) {
+  app::registerAllTypes();
+  auto world = std::make_unique<GameplayWorld>();
+  engine::Runtime& rt = world->rt;
   engine::TypeRegistry::get().install(rt);
-  engine::PhysicsWorld physics(rt);
   rt.setSettings(std::make_unique<engine::Settings>());
-  engine::ContentLibrary content(rt.assets());
+  world->content = std::make_unique<engine::ContentLibrary>(rt.assets());
   const std::filesystem::path folder = contentFolder();
-  if (!content.open(folder)) {
+  if (!world->content->open(folder)) {
     state.SkipWithError(("the content in " + folder.string() + " does not open").c_str());
-    return;
+    return nullptr;
   }
-  rt.catalogue() = content.catalogue();
+  rt.catalogue() = world->content->catalogue();
   platform::loadPlatformContent(folder);
   platform::attachPlatformServices(rt);
-  struct Detach {
-    ~Detach() { platform::resetPlatformServices(); }
-  } detach;
   app::ScenarioDriver driver(rt);
   app::ScenarioOutcome reached = driver.run(kToLevelOne, "gameplay");
   if (reached.exitCode != 0) {
     state.SkipWithError(("the gameplay scene was not reached: " + reached.message).c_str());
-    return;
+    return nullptr;
   }
+  return world;
+}
 
+const engine::GameObject* findTemplate(const engine::GameObject& object) {
+  if (object.name() == "EnemyRobot" && object.parent() && object.parent()->name() == "Templates")
+    return &object;
+  for (const auto& child : object.children())
+    if (const engine::GameObject* found = findTemplate(*child)) return found;
+  return nullptr;
+}
+
+void RenderGameplaySceneFrame(benchmark::State& state) {
+  auto world = reachLevelOne(state);
+  if (!world) return;
+  engine::Runtime& rt = world->rt;
   auto window =
       bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
   if (!window) return;
@@ -105,6 +134,100 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
 }
 
 }  // namespace
+
+void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
+  constexpr int kEnemies = 1000, kAcross = 40;
+  auto world = reachLevelOne(state);
+  if (!world) return;
+  engine::Runtime& rt = world->rt;
+  const engine::GameObject* enemy = nullptr;
+  for (engine::Scene* scene : {&rt.activeScene(), &rt.persistentScene()})
+    for (const auto& root : scene->roots())
+      if (!enemy) enemy = findTemplate(*root);
+  engine::Camera* camera = engine::Camera::current();
+  if (!enemy || !camera) {
+    state.SkipWithError("the level has no enemy template or no camera");
+    return;
+  }
+  // A 40 x 25 field of enemies on the ground ahead of the camera, 4 units apart.
+  const engine::Transform& eye = camera->transform();
+  engine::Vec3 forward = eye.rotation() * engine::Vec3{0, 0, 1};
+  forward.y = 0;
+  forward = forward.normalized();
+  const engine::Vec3 right{forward.z, 0, -forward.x};
+  const engine::Vec3 ground{eye.position().x, 0, eye.position().z};
+  for (int row = 0; row * kAcross < kEnemies; ++row)
+    for (int column = 0; column < kAcross; ++column) {
+      const float across = static_cast<float>(2 * column - kAcross) * 2;
+      const float ahead = 8 + static_cast<float>(row) * 4;
+      engine::GameObject* copy =
+          rt.instantiate(*enemy, ground + forward * ahead + right * across, engine::Quat{});
+      if (copy) copy->setActive(true);
+    }
+
+  auto window =
+      bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
+  if (!window) return;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration drawing{}, passing{}, probing{};
+  app::SceneFrame probe;
+  std::size_t shapes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rt.runFrame(1.0f / 60);
+    state.ResumeTiming();
+    auto start = Clock::now();
+    window->renderFrame();
+    window->finish();
+    drawing += Clock::now() - start;
+    shapes = window->scene().lastDrawn();
+
+    // The same frame's 3D pass alone, without the collectors and overlays.
+    const app::SceneFrame& drawn = window->scene().lastFrame();
+    start = Clock::now();
+    window->scene().draw(drawn, 0, 0, kWidth, kHeight);
+    window->finish();
+    passing += Clock::now() - start;
+
+    // The probe: the same placements as boxes, all opaque, drawn by the 3D pass alone.
+    state.PauseTiming();
+    probe.view = drawn.view;
+    probe.hasGround = drawn.hasGround;
+    probe.opaque.clear();
+    for (const auto* list : {&drawn.opaque, &drawn.translucent})
+      for (app::DrawItem item : *list) {
+        item.shape = app::Shape::Box;
+        item.alpha = 1;
+        probe.opaque.push_back(item);
+      }
+    state.ResumeTiming();
+    start = Clock::now();
+    window->scene().draw(probe, 0, 0, kWidth, kHeight);
+    window->finish();
+    probing += Clock::now() - start;
+    window->present();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  const double ms = std::chrono::duration<double, std::milli>(drawing).count() / frames;
+  const double passMs = std::chrono::duration<double, std::milli>(passing).count() / frames;
+  const double probeMs = std::chrono::duration<double, std::milli>(probing).count() / frames;
+  state.counters["ms"] = ms;
+  state.counters["probe_ms"] = probeMs;
+  state.counters["pass_ms"] = passMs;
+  state.counters["ratio"] = ms / probeMs;
+  state.counters["shapes"] = static_cast<double>(shapes);
+  std::printf(
+      "gameplay scene with %d enemies: %.2f ms a frame (%.0f fps) at %dx%d, %zu shapes drawn; "
+      "its 3D pass alone %.2f ms; instanced boxes of the same placements %.2f ms; ratio %.2f "
+      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms)\n",
+      kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, passMs, probeMs, ms / probeMs,
+      passMs / probeMs);
+}
+
+BENCHMARK(RenderGameplaySceneThousandEnemies)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(RenderGameplaySceneFrame)
     ->Iterations(kFrames)

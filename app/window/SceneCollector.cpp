@@ -17,13 +17,15 @@ constexpr std::string_view kEffectWords[] = {"additive", "translucent", "bright"
 
 bool SceneCollector::isTranslucent(const engine::Material& material) {
   if (const engine::Texture* t = material.mainTexture(); t && t->alpha() < 1) return true;
-  const std::string& name = material.name();
-  if (name.size() < 4) return false;
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  // Compared without a lower-case copy of the name: this runs for every renderer each frame.
+  const std::string_view name = material.name();
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (std::string_view word : kEffectWords)
-    if (lower.find(word) != std::string::npos) return true;
+    for (std::size_t at = 0; at + word.size() <= name.size(); ++at) {
+      std::size_t i = 0;
+      while (i < word.size() && lower(name[at + i]) == word[i]) ++i;
+      if (i == word.size()) return true;
+    }
   return false;
 }
 
@@ -32,15 +34,13 @@ DrawItem SceneCollector::look(const engine::Renderer& renderer, bool& translucen
   item.shape = shapeFromName(renderer.shape());
   item.colour = {0.75f, 0.75f, 0.75f};
   translucent = false;
-  for (const engine::Material* m : renderer.drawnMaterials()) {
-    if (!m) continue;
+  if (const engine::Material* m = renderer.firstDrawnMaterial()) {
     item.colour = m->colour();
     if (const engine::Texture* t = m->mainTexture()) {
       item.colour = engine::scale(item.colour, t->colour());
       item.alpha = t->alpha();
     }
     translucent = isTranslucent(*m);
-    break;
   }
   return item;
 }

@@ -15,6 +15,17 @@ namespace {
 constexpr std::size_t kInstanceFloats = 32;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
+// The shapes of the coarse mesh slots, in slot order after the full meshes.
+constexpr Shape kCoarseShapes[] = {Shape::Sphere, Shape::Cylinder, Shape::Capsule};
+// Slots in drawing order: planes (usually the ground, behind everything) last.
+constexpr std::array<std::size_t, 8> kDrawOrder = {0, 1, 2, 3, 5, 6, 7, 4};
+// A round shape whose bounding radius is below this share of its distance from the eye (about
+// ten pixels at 720 rows and 60 degrees) is drawn with its coarse mesh.
+constexpr float kCoarseBelow = 1.0f / 60;
+// Bounding spheres are grown by this share before the view test, so nothing at the screen's
+// edge is dropped.
+constexpr float kCullMargin = 1.1f;
+
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kNormalMatrix = 6, kColour = 9;
 
 // Lighting and fog are worked out per vertex: the software rasterizer's cost is mostly per
@@ -124,8 +135,9 @@ bool SceneRenderer::init() {
   skyColour_ = glGetUniformLocation(program_, "uSky");
 
   glGenBuffers(1, &instances_);
-  for (int s = 0; s < kShapeCount; ++s) {
-    ShapeMesh mesh = ShapeMesh::make(static_cast<Shape>(s));
+  for (int s = 0; s < kMeshSlots; ++s) {
+    ShapeMesh mesh = s < kShapeCount ? ShapeMesh::make(static_cast<Shape>(s))
+                                     : ShapeMesh::make(kCoarseShapes[s - kShapeCount], true);
     MeshBuffers& b = meshes_[static_cast<std::size_t>(s)];
     glGenVertexArrays(1, &b.vao);
     glBindVertexArray(b.vao);
@@ -276,9 +288,10 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
   if (items.empty()) return;
   for (auto& list : byShape_) list.clear();
   for (const DrawItem& item : items)
-    if (inFrustum(item)) byShape_[static_cast<std::size_t>(item.shape)].push_back(&item);
+    if (int slot = meshSlot(item); slot >= 0)
+      byShape_[static_cast<std::size_t>(slot)].push_back(&item);
   // Near to far, so the depth test rejects hidden fragments before they are shaded; planes
-  // (usually the ground, behind everything) come last by shape order.
+  // (usually the ground, behind everything) come last by drawing order.
   for (auto& list : byShape_) {
     auto distance = [this](const DrawItem* d) {
       return (engine::Vec3{d->model.m[12], d->model.m[13], d->model.m[14]} - eye_).lengthSquared();
@@ -293,8 +306,8 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
   lastDrawn_ += drawn;
   staging_.resize(drawn * kInstanceFloats);
   std::size_t at = 0;
-  for (const auto& list : byShape_)
-    for (const DrawItem* item : list) putItem(&staging_[at++ * kInstanceFloats], *item);
+  for (std::size_t s : kDrawOrder)
+    for (const DrawItem* item : byShape_[s]) putItem(&staging_[at++ * kInstanceFloats], *item);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   // Orphan the previous contents so the driver need not wait for draws still reading them.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), nullptr,
@@ -303,7 +316,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
                   staging_.data());
 
   std::size_t first = 0;
-  for (std::size_t s = 0; s < byShape_.size(); ++s) {
+  for (std::size_t s : kDrawOrder) {
     const auto& list = byShape_[s];
     if (list.empty()) continue;
     glBindVertexArray(meshes_[s].vao);
@@ -329,7 +342,7 @@ void SceneRenderer::setFrustum(const Mat4& m) {
     }
 }
 
-bool SceneRenderer::inFrustum(const DrawItem& item) const {
+int SceneRenderer::meshSlot(const DrawItem& item) const {
   // A bounding sphere: the shape's own radius times the longest axis of its placement.
   static constexpr float kRadius[kShapeCount] = {0.87f, 0.5f, 1.12f, 1.0f, 7.08f};
   const auto& m = item.model.m;
@@ -340,8 +353,12 @@ bool SceneRenderer::inFrustum(const DrawItem& item) const {
   }
   float radius = kRadius[static_cast<int>(item.shape)] * std::sqrt(longest);
   for (const auto& p : frustum_)
-    if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -radius) return false;
-  return true;
+    if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -radius * kCullMargin) return -1;
+  const int shape = static_cast<int>(item.shape);
+  if (!hasCoarseMesh(item.shape)) return shape;
+  const engine::Vec3 centre{m[12], m[13], m[14]};
+  const float limit = radius / kCoarseBelow;
+  return (centre - eye_).lengthSquared() > limit * limit ? kShapeCount + shape - 1 : shape;
 }
 
 void SceneRenderer::setInstanceAttributes(std::size_t byteOffset) {

@@ -3,8 +3,9 @@
 // (`SceneCollector`) as instanced meshes (one vertex array per shape, one instance buffer refilled
 // each frame), lit per vertex by a directional light with ambient and distance fog, then the
 // translucent-bright shapes additively, and a default ground with a grid when the scene has no
-// plane. For speed on a software rasterizer, shapes whose bounding sphere lies outside the view
-// are left out and the rest are drawn near to far. The window app owns one and calls `draw` each
+// plane. For speed on a software rasterizer, shapes whose bounding sphere (with a margin) lies
+// outside the view are left out, round shapes drawn small in the distance use coarser meshes,
+// and the rest are drawn near to far. The window app owns one and calls `draw` each
 // frame with a current GL context.
 
 #include <array>
@@ -64,16 +65,21 @@ class SceneRenderer {
   void drawGround();
   void setInstanceAttributes(std::size_t byteOffset);
   void setFrustum(const Mat4& viewProjection);
-  bool inFrustum(const DrawItem& item) const;
+  /// The mesh slot `item` is drawn with (its shape, or the shape's coarse mesh when it is small
+  /// on screen), or -1 when it lies outside the view.
+  int meshSlot(const DrawItem& item) const;
+
+  /// One mesh per shape, then the coarse meshes of the sphere, cylinder and capsule.
+  static constexpr int kMeshSlots = kShapeCount + 3;
 
   GLuint program_ = 0;
   GLint viewProjection_ = -1, eyeUniform_ = -1, lit_ = -1, fogRange_ = -1, skyColour_ = -1;
-  std::array<MeshBuffers, kShapeCount> meshes_{};
+  std::array<MeshBuffers, kMeshSlots> meshes_{};
   GLuint instances_ = 0;
   GLuint gridVao_ = 0, gridVbo_ = 0;
   GLsizei gridVertices_ = 0;
   std::vector<float> staging_;
-  std::array<std::vector<const DrawItem*>, kShapeCount> byShape_;
+  std::array<std::vector<const DrawItem*>, kMeshSlots> byShape_;
   SceneFrame frame_;
   Mat4 lastViewProjection_;
   std::size_t lastDrawn_ = 0;

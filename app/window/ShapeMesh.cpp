@@ -22,7 +22,7 @@ struct ProfilePoint {
 
 class MeshBuilder {
  public:
-  explicit MeshBuilder(ShapeMesh& mesh) : mesh_(mesh) {}
+  MeshBuilder(ShapeMesh& mesh, int slices) : mesh_(mesh), slices_(slices) {}
 
   std::uint16_t vertex(Vec3 p, Vec3 n) {
     n = n.normalized();
@@ -42,17 +42,17 @@ class MeshBuilder {
   void lathe(const std::vector<ProfilePoint>& profile) {
     const auto base = static_cast<std::uint16_t>(mesh_.vertexCount());
     for (const ProfilePoint& p : profile)
-      for (int j = 0; j <= kSlices; ++j) {
-        float t = 2 * engine::kPi * static_cast<float>(j) / kSlices;
+      for (int j = 0; j <= slices_; ++j) {
+        float t = 2 * engine::kPi * static_cast<float>(j) / static_cast<float>(slices_);
         float c = std::cos(t), s = std::sin(t);
         vertex({p.r * c, p.y, p.r * s}, {p.nr * c, p.ny, p.nr * s});
       }
     auto at = [&](std::size_t ring, int slice) {
-      return static_cast<std::uint16_t>(base + ring * (kSlices + 1) +
+      return static_cast<std::uint16_t>(base + ring * static_cast<std::size_t>(slices_ + 1) +
                                         static_cast<std::size_t>(slice));
     };
     for (std::size_t i = 0; i + 1 < profile.size(); ++i)
-      for (int j = 0; j < kSlices; ++j) {
+      for (int j = 0; j < slices_; ++j) {
         triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
         triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
       }
@@ -76,6 +76,7 @@ class MeshBuilder {
     return {v[0], v[1], v[2]};
   }
   ShapeMesh& mesh_;
+  int slices_;
 };
 
 /// Quarter circle of radius 0.5 centred at height `centreY`, from angle `from` to `to` (radians,
@@ -97,9 +98,10 @@ Shape shapeFromName(std::string_view name) {
   return Shape::Box;
 }
 
-ShapeMesh ShapeMesh::make(Shape shape) {
+ShapeMesh ShapeMesh::make(Shape shape, bool coarse) {
   ShapeMesh mesh;
-  MeshBuilder b(mesh);
+  const int divide = coarse ? 2 : 1;
+  MeshBuilder b(mesh, kSlices / divide);
   constexpr float kHalfPi = engine::kPi / 2;
   switch (shape) {
     case Shape::Box:
@@ -114,7 +116,7 @@ ShapeMesh ShapeMesh::make(Shape shape) {
       break;
     case Shape::Sphere: {
       std::vector<ProfilePoint> profile;
-      arc(profile, 0, -kHalfPi, kHalfPi, 8);
+      arc(profile, 0, -kHalfPi, kHalfPi, 8 / divide);
       b.lathe(profile);
       break;
     }
@@ -125,8 +127,8 @@ ShapeMesh ShapeMesh::make(Shape shape) {
       break;
     case Shape::Capsule: {
       std::vector<ProfilePoint> profile;
-      arc(profile, -0.5f, -kHalfPi, 0, 3);
-      arc(profile, 0.5f, 0, kHalfPi, 3);
+      arc(profile, -0.5f, -kHalfPi, 0, coarse ? 2 : 3);
+      arc(profile, 0.5f, 0, kHalfPi, coarse ? 2 : 3);
       b.lathe(profile);
       break;
     }

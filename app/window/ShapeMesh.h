@@ -15,6 +15,10 @@ namespace app {
 enum class Shape : int { Box, Sphere, Cylinder, Capsule, Plane };
 /// Number of shapes.
 inline constexpr int kShapeCount = 5;
+/// Whether a shape has a coarse mesh for the distance.
+constexpr bool hasCoarseMesh(Shape shape) {
+  return shape == Shape::Sphere || shape == Shape::Cylinder || shape == Shape::Capsule;
+}
 
 /// The shape a renderer's shape name means; unknown names draw a box.
 Shape shapeFromName(std::string_view name);
@@ -26,8 +30,9 @@ struct ShapeMesh {
   /// Three indices per triangle.
   std::vector<std::uint16_t> indices;
 
-  /// The mesh of `shape`.
-  static ShapeMesh make(Shape shape);
+  /// The mesh of `shape`; `coarse` halves the divisions of the round shapes (sphere, cylinder,
+  /// capsule) for shapes drawn small in the distance, and changes nothing for the others.
+  static ShapeMesh make(Shape shape, bool coarse = false);
   /// Number of vertices.
   std::size_t vertexCount() const { return vertices.size() / 6; }
 };

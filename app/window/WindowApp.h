@@ -121,6 +121,8 @@ class WindowApp {
   AdvertOverlay& adverts() { return adverts_; }
   /// The 3D pass.
   const SceneRenderer& scene() const { return scene_; }
+  /// The 3D pass, for drawing a frame of one's own (benchmarks' probes).
+  SceneRenderer& scene() { return scene_; }
   /// The game state the gameplay overlays showed in the last drawn frame.
   const HudState& hudState() const { return hudState_; }
   /// The health bars, hit flash and objective marker.

@@ -87,6 +87,17 @@ std::vector<Material*> Renderer::drawnMaterials() const {
   return out;
 }
 
+Material* Renderer::firstDrawnMaterial() const {
+  if (ownMade_) {
+    for (const auto& m : own_.list)
+      if (m) return m.get();
+    return nullptr;
+  }
+  for (const auto& m : shared_)
+    if (Material* got = m.get()) return got;
+  return nullptr;
+}
+
 void Renderer::registerType(TypeBuilder<Renderer>& t) {
   t.base<Behaviour>();
   t.property("shape", &Renderer::shape, &Renderer::setShape);

@@ -62,6 +62,9 @@ class Renderer : public Behaviour {
   bool hasOwnMaterials() const { return ownMade_; }
   /// What is drawn: the own copies once made, else the shared materials.
   std::vector<Material*> drawnMaterials() const;
+  /// The first set material of `drawnMaterials()`, or null; allocates nothing (the window reads
+  /// it for every renderer each frame).
+  Material* firstDrawnMaterial() const;
 
  private:
   RendererKind kind_;
