@@ -2,6 +2,7 @@
 // The typed builder that registration functions use, and the template parts of the codecs.
 // Included by TypeRegistry.h; include that header, not this one.
 
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -393,12 +394,14 @@ class TypeBuilder {
     if constexpr (sizeof...(A) == 1) {
       op.callWithPayload = [invoke](void* self, const std::any& payload) {
         using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-        if (const P* p = std::any_cast<P>(&payload)) {
-          P copy = *p;
-          invoke(self, copy);
-          return true;
-        }
-        return false;
+        const P* p = std::any_cast<P>(&payload);
+        // A sender may lend its record instead of copying it into the payload.
+        if (const auto* lent = std::any_cast<std::reference_wrapper<const P>>(&payload))
+          p = &lent->get();
+        if (!p) return false;
+        P copy = *p;
+        invoke(self, copy);
+        return true;
       };
     }
     info_.operations.push_back(std::move(op));

@@ -63,7 +63,11 @@ void EnemyWalker::onFrame() {
   }
 
   if (distance(tr.position(), there) <= attackRange) {
-    WeaponLauncher* w = weapon ? weapon.get() : gameObject().getComponent<WeaponLauncher>();
+    if (!weapon && !run_->lookedForOwnWeapon) {
+      run_->ownWeapon = gameObject().getComponent<WeaponLauncher>();
+      run_->lookedForOwnWeapon = true;
+    }
+    WeaponLauncher* w = weapon ? weapon.get() : run_->ownWeapon.get();
     if (w) {
       w->aimTarget = t;
       w->Launch();

@@ -59,6 +59,10 @@ class EnemyWalker : public engine::Behaviour {
   struct Running {
     engine::Handle<engine::GameObject> target;
     double nextSearch = -1;
+    /// The `WeaponLauncher` on its own object, looked up once when `weapon` is unset; empty
+    /// once that launcher is gone.
+    engine::Handle<WeaponLauncher> ownWeapon;
+    bool lookedForOwnWeapon = false;
   };
   engine::NotCopied<Running> run_;
 };

@@ -1,6 +1,8 @@
 #include "platform/weapons/ObjectPool.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engine/Log.h"
@@ -13,26 +15,64 @@ struct ObjectPool::Entry {
   engine::Handle<engine::GameObject> prefab;
   engine::Handle<engine::GameObject> object;
   bool free = false;
+  /// When the entry joined the pool: of a template's free clones, the earliest is reused.
+  std::uint64_t order = 0;
 };
+
+namespace {
+bool gone(const engine::Handle<engine::GameObject>& object) {
+  return !object || object->isDestroying();
+}
+// A template's free list is a heap whose top is the entry that joined first.
+constexpr auto kLater = [](const auto& a, const auto& b) { return a->order > b->order; };
+}  // namespace
 
 bool ObjectPool::isPoolable(const engine::GameObject& prefab) {
   return prefab.getComponent<Poolable>() != nullptr;
 }
 
+void ObjectPool::markFree(const std::shared_ptr<Entry>& entry) {
+  if (entry->free) return;
+  entry->free = true;
+  // An entry without a template is never reused, so it joins no free list.
+  const engine::GameObject* prefab = entry->prefab.get();
+  if (!prefab) return;
+  auto& list = store_->free[prefab];
+  list.push_back(entry);
+  std::push_heap(list.begin(), list.end(), kLater);
+}
+
+void ObjectPool::sweep() {
+  Store& s = *store_;
+  if (s.entries.size() < 2 * s.sweptSize + 64) return;
+  std::erase_if(s.entries, [](const std::shared_ptr<Entry>& e) { return gone(e->object); });
+  std::erase_if(s.byObject, [](const auto& kv) { return gone(kv.second->object); });
+  for (auto it = s.free.begin(); it != s.free.end();) {
+    std::erase_if(it->second, [](const std::shared_ptr<Entry>& e) { return gone(e->object); });
+    std::make_heap(it->second.begin(), it->second.end(), kLater);
+    it = it->second.empty() ? s.free.erase(it) : std::next(it);
+  }
+  s.sweptSize = s.entries.size();
+}
+
 engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::Vec3 position,
                                       engine::Quat rotation) {
-  // Forget clones destroyed elsewhere before looking for a free one.
-  std::erase_if(*entries_, [](const std::shared_ptr<Entry>& e) {
-    return !e->object || e->object->isDestroying();
-  });
-  for (const auto& e : *entries_) {
-    if (!e->free || e->prefab.get() != &prefab) continue;
-    engine::GameObject& object = *e->object;
-    e->free = false;
-    object.transform().setPosition(position);
-    object.transform().setRotation(rotation);
-    object.setActive(true);
-    return &object;
+  Store& s = *store_;
+  // The earliest free clone of this template; clones destroyed elsewhere are dropped on the way.
+  if (auto found = s.free.find(&prefab); found != s.free.end()) {
+    auto& list = found->second;
+    while (!list.empty()) {
+      std::pop_heap(list.begin(), list.end(), kLater);
+      std::shared_ptr<Entry> e = std::move(list.back());
+      list.pop_back();
+      if (!e->free || gone(e->object) || e->prefab.get() != &prefab) continue;
+      engine::GameObject& object = *e->object;
+      e->free = false;
+      object.transform().setPosition(position);
+      object.transform().setRotation(rotation);
+      object.setActive(true);
+      return &object;
+    }
   }
   if (!attached()) {
     engine::log("ObjectPool: spawn of " + prefab.name() + " on a pool that is on no object");
@@ -40,10 +80,13 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
   }
   engine::GameObject* object = runtime().instantiate(prefab, position, rotation);
   if (!object) return nullptr;
+  sweep();
   auto entry = std::make_shared<Entry>();
   entry->prefab = const_cast<engine::GameObject*>(&prefab);
   entry->object = object;
-  entries_->push_back(std::move(entry));
+  entry->order = s.nextOrder++;
+  s.entries.push_back(entry);
+  s.byObject[object] = std::move(entry);
   if (auto* marker = object->getComponent<Poolable>()) {
     marker->owner_->pool = this;
     marker->owner_->prefab = const_cast<engine::GameObject*>(&prefab);
@@ -54,33 +97,35 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
 }
 
 void ObjectPool::despawn(engine::GameObject& object) {
-  auto it = std::find_if(entries_->begin(), entries_->end(), [&](const std::shared_ptr<Entry>& e) {
-    return e->object.get() == &object;
-  });
-  if (it == entries_->end()) {
+  Store& s = *store_;
+  auto found = s.byObject.find(&object);
+  // An entry for an object destroyed elsewhere whose memory now holds `object` is not its entry.
+  if (found == s.byObject.end() || found->second->object.get() != &object) {
     // An object this pool did not make (its own object, a scene-placed enemy) is kept too; it is
     // reused for the template its marker names, if any.
+    sweep();
     auto entry = std::make_shared<Entry>();
     entry->object = &object;
     if (auto* marker = object.getComponent<Poolable>()) entry->prefab = marker->owner_->prefab;
-    entries_->push_back(entry);
-    it = entries_->end() - 1;
+    entry->order = s.nextOrder++;
+    s.entries.push_back(entry);
+    found = s.byObject.insert_or_assign(&object, std::move(entry)).first;
   }
-  (*it)->free = true;
+  markFree(found->second);
   object.setActive(false);
 }
 
 int ObjectPool::pooledCount() const {
   return static_cast<int>(std::count_if(
-      entries_->begin(), entries_->end(),
+      store_->entries.begin(), store_->entries.end(),
       [](const std::shared_ptr<Entry>& e) { return e->object && !e->object->isDestroying(); }));
 }
 
 int ObjectPool::freeCount() const {
-  return static_cast<int>(
-      std::count_if(entries_->begin(), entries_->end(), [](const std::shared_ptr<Entry>& e) {
-        return e->free && e->object && !e->object->isDestroying();
-      }));
+  return static_cast<int>(std::count_if(store_->entries.begin(), store_->entries.end(),
+                                        [](const std::shared_ptr<Entry>& e) {
+                                          return e->free && e->object && !e->object->isDestroying();
+                                        }));
 }
 
 void ObjectPool::release(engine::GameObject& object) {

@@ -8,7 +8,10 @@
 // pointers, so a clone destroyed elsewhere (a scene load) is simply forgotten. Only clones handed
 // back with `despawn` are reused; a clone deactivated by other code stays out of the pool.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -60,8 +63,22 @@ class ObjectPool : public engine::Behaviour {
 
  private:
   struct Entry;
+  /// The clones this pool keeps, in the order they joined it, with an index by object and, per
+  /// template, the free ones ordered by when they joined (the earliest is reused first).
+  struct Store {
+    std::vector<std::shared_ptr<Entry>> entries;
+    std::unordered_map<const engine::GameObject*, std::shared_ptr<Entry>> byObject;
+    std::unordered_map<const engine::GameObject*, std::vector<std::shared_ptr<Entry>>> free;
+    std::uint64_t nextOrder = 0;
+    /// Entries kept after the last sweep of clones destroyed elsewhere.
+    std::size_t sweptSize = 0;
+  };
+  /// Keeps `entry` as free for its template.
+  void markFree(const std::shared_ptr<Entry>& entry);
+  /// Forgets clones destroyed elsewhere once the store has doubled since the last sweep.
+  void sweep();
   /// The clones this pool made; a copy starts with none.
-  engine::NotCopied<std::vector<std::shared_ptr<Entry>>> entries_;
+  engine::NotCopied<Store> store_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -55,7 +56,8 @@ void deliver(engine::Runtime& rt, const engine::RaycastHit& hit, const DamagePac
     receiver->TakeDamage(ShooterDamage{pack.Damage, pack.Owner, hit.point});
     return;
   }
-  const std::any payload = pack;
+  // The record is lent, not copied: a copy would not fit the payload's own storage.
+  const std::any payload = std::cref(pack);
   int received = rt.sendMessage(target, "ApplyDamage", &payload);
   // A body's child collider: the body's object is what takes damage when the part does not.
   engine::Rigidbody* body = hit.collider->attachedRigidbody();

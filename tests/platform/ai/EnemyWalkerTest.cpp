@@ -94,6 +94,12 @@ TEST_F(EnemyWalkerTest, FiresOnlyInRangeAndItsRayHurtsThePlayer) {
   seconds(1);
   EXPECT_EQ(gun.launches(), 3);
   EXPECT_FLOAT_EQ(health.health, 70);
+
+  // The launcher it found on its object goes: it stops firing, and nothing reads the old one.
+  rt.destroy(&gun);
+  seconds(1);
+  EXPECT_EQ(enemy->getComponent<WeaponLauncher>(), nullptr);
+  EXPECT_FLOAT_EQ(health.health, 70);
 }
 
 TEST_F(EnemyWalkerTest, StandsStillWithoutATargetAndRetargetsWhenItGoes) {

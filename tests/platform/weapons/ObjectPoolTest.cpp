@@ -2,6 +2,8 @@
 // forgotten, the published shared pool, and release to the pool that made a clone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Runtime.h"
 #include "engine/reflect/EngineTypes.h"
 #include "platform/weapons/ObjectPool.h"
@@ -75,6 +77,38 @@ TEST_F(ObjectPoolTest, ForgetsClonesDestroyedElsewhere) {
   ASSERT_TRUE(b);
   EXPECT_TRUE(b->activeSelf());
   EXPECT_EQ(pool->pooledCount(), 1);
+}
+
+// Whatever order clones come back in, the one made first is handed out first; clones destroyed
+// elsewhere in numbers (free or live) are skipped and forgotten.
+TEST_F(ObjectPoolTest, HandsOutTheEarliestFreeCloneAndForgetsManyDestroyed) {
+  std::vector<engine::GameObject*> made;
+  made.reserve(4);
+  for (int i = 0; i < 4; ++i) made.push_back(pool->spawn(*bullet, {}, {}));
+  for (int i : {3, 1, 2, 0}) pool->despawn(*made[static_cast<std::size_t>(i)]);
+  pool->despawn(*made[1]);  // handed back twice: still one free clone
+  EXPECT_EQ(pool->freeCount(), 4);
+  rt.destroy(made[0]);
+  rt.runFrame(1.0f / 60);
+  EXPECT_EQ(pool->spawn(*bullet, {}, {}), made[1]);
+  EXPECT_EQ(pool->spawn(*bullet, {}, {}), made[2]);
+  EXPECT_EQ(pool->spawn(*bullet, {}, {}), made[3]);
+  EXPECT_EQ(pool->freeCount(), 0);
+
+  std::vector<engine::GameObject*> churn;
+  churn.reserve(300);
+  for (int i = 0; i < 300; ++i) churn.push_back(pool->spawn(*bullet, {}, {}));
+  for (std::size_t i = 0; i < churn.size(); ++i) {
+    if (i % 2 == 0) pool->despawn(*churn[i]);
+    rt.destroy(churn[i]);
+  }
+  rt.runFrame(1.0f / 60);
+  for (int i = 0; i < 300; ++i) pool->spawn(*spark, {}, {});
+  EXPECT_EQ(pool->pooledCount(), 303);
+  EXPECT_EQ(pool->freeCount(), 0);
+  engine::GameObject* fresh = pool->spawn(*bullet, {}, {});
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(pool->pooledCount(), 304);
 }
 
 TEST_F(ObjectPoolTest, PublishesTheFirstPoolAliveAndReleasesToTheMaker) {
