@@ -1,10 +1,15 @@
 #include "engine/Component.h"
 
+#include "engine/ComponentIndex.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace engine {
+
+Component::~Component() {
+  if (index_) index_->remove(*this);
+}
 
 Transform& Component::transform() const {
   return owner_->transform();

@@ -2,6 +2,7 @@
 // A part attached to a scene object. Plain components (transform-like data, renderers' meshes)
 // derive from this; anything with an enabled flag and lifecycle hooks derives from `Behaviour`.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,12 @@ class GameObject;
 class Transform;
 class Runtime;
 class Behaviour;
+class ComponentIndex;
 
 /// Something attached to one scene object, owned by it.
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
 
   /// The object this component is attached to (valid once attached).
   GameObject& gameObject() const { return *owner_; }
@@ -43,7 +45,12 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
+  friend class ComponentIndex;
   GameObject* owner_ = nullptr;
+  // The runtime's index of components by kind, while this one is in it (see ComponentIndex).
+  ComponentIndex* index_ = nullptr;
+  std::uint32_t allSlot_ = 0;
+  std::uint64_t kinds_ = 0;
 };
 
 }  // namespace engine

@@ -196,6 +196,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->owner_ = this;
   if (component->name().empty()) component->setName(name());
   components_.push_back(std::move(component));
+  runtime().componentIndex().add(ref);
   if (Behaviour* b = ref.asBehaviour(); b && activeInHierarchy_) runtime().refresh(*b);
   return ref;
 }

@@ -230,6 +230,7 @@ std::unique_ptr<GameObject> Runtime::copyTree(const GameObject& original, Scene&
     }
     cloned->owner_ = copy.get();
     cloned->setName(c->name());
+    index_.add(*cloned);
     copy->components_.push_back(std::move(cloned));
   }
   for (auto& child : original.children_)
@@ -287,6 +288,82 @@ void Runtime::dontDestroyOnLoad(GameObject* object) {
 void Runtime::forEachObject(const std::function<void(GameObject&)>& fn) const {
   active_->forEachObject(fn);
   persistent_->forEachObject(fn);
+}
+
+bool Runtime::hierarchyKey(const Component& c, HierarchyKey& key) const {
+  key.first.clear();
+  const GameObject* o = &c.gameObject();
+  for (; o->parent(); o = o->parent()) key.first.push_back(o->siblingIndex());
+  std::size_t scene = 0;
+  if (o->scene() == persistent_.get())
+    scene = 1;
+  else if (o->scene() != active_.get())
+    return false;
+  const auto& roots = o->scene()->roots();
+  std::size_t root = 0;
+  while (root < roots.size() && roots[root].get() != o) ++root;
+  if (root == roots.size()) return false;  // a clone not yet placed, or an object on its way out
+  key.first.push_back(root);
+  key.first.push_back(scene);
+  std::reverse(key.first.begin(), key.first.end());
+  const auto& list = c.gameObject().components();
+  key.second = 0;
+  while (key.second < list.size() && list[key.second].get() != &c) ++key.second;
+  return true;
+}
+
+bool Runtime::inLoadedScene(const GameObject& object) const {
+  const GameObject* root = &object;
+  while (root->parent()) root = root->parent();
+  return root->scene() == active_.get() || root->scene() == persistent_.get();
+}
+
+Component* Runtime::firstInHierarchy(const std::vector<Component*>& members,
+                                     bool includeInactive) const {
+  // The active ones win; only when there are none do inactive ones count. A lone candidate needs
+  // no ordering, which is the usual case (one camera, one display).
+  int active = 0, inactive = 0;
+  Component* lastActive = nullptr;
+  Component* lastInactive = nullptr;
+  for (Component* c : members) {
+    if (!inLoadedScene(c->gameObject())) continue;
+    if (c->gameObject().activeInHierarchy()) {
+      ++active;
+      lastActive = c;
+    } else if (includeInactive) {
+      ++inactive;
+      lastInactive = c;
+    }
+  }
+  if (active == 1) return lastActive;
+  if (active == 0 && inactive <= 1) return lastInactive;
+  const bool wantActive = active > 0;
+  Component* best = nullptr;
+  HierarchyKey bestKey, key;
+  for (Component* c : members) {
+    if (c->gameObject().activeInHierarchy() != wantActive || !hierarchyKey(*c, key)) continue;
+    if (!best || key < bestKey) {
+      best = c;
+      std::swap(bestKey, key);
+    }
+  }
+  return best;
+}
+
+std::vector<Component*> Runtime::inHierarchyOrder(const std::vector<Component*>& members,
+                                                  bool includeInactive) const {
+  std::vector<std::pair<HierarchyKey, Component*>> found;
+  HierarchyKey key;
+  for (Component* c : members) {
+    if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+    if (hierarchyKey(*c, key)) found.emplace_back(key, c);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Component*> out;
+  out.reserve(found.size());
+  for (auto& [k, c] : found) out.push_back(c);
+  return out;
 }
 
 GameObject* Runtime::find(std::string_view path) const {

@@ -26,9 +26,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentIndex.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -157,9 +159,12 @@ class Runtime {
   /// Object by absolute path in the active scene, then the persistent one; or null.
   GameObject* find(std::string_view path) const;
   /// First live T (on an object active in the hierarchy) in hierarchy order; with
-  /// `includeInactive`, inactive objects count too (after the active ones).
+  /// `includeInactive`, inactive objects count too (after the active ones). The runtime keeps an
+  /// index of its components by kind, so this looks only at the Ts there are.
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const {
+    if (const auto* members = index_.members(ComponentIndex::kindId<T>(), &isA<T>))
+      return dynamic_cast<T*>(firstInHierarchy(*members, includeInactive));
     T* found = nullptr;
     forEachObject([&](GameObject& o) {
       if (!found && o.activeInHierarchy()) found = o.getComponent<T>();
@@ -170,15 +175,24 @@ class Runtime {
       });
     return found;
   }
+  /// Every live T in hierarchy order (on objects active in the hierarchy unless
+  /// `includeInactive`).
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    if (const auto* members = index_.members(ComponentIndex::kindId<T>(), &isA<T>)) {
+      for (Component* c : inHierarchyOrder(*members, includeInactive))
+        out.push_back(dynamic_cast<T*>(c));
+      return out;
+    }
     forEachObject([&](GameObject& o) {
       if (includeInactive || o.activeInHierarchy())
         for (T* t : o.getComponents<T>()) out.push_back(t);
     });
     return out;
   }
+  /// The index of components by kind (GameObject adds to it; components leave it as they go).
+  ComponentIndex& componentIndex() { return index_; }
 
   // --- messages ---
   /// Routes named operations on behaviours (the type registry installs it).
@@ -256,6 +270,25 @@ class Runtime {
     bool unsorted = false;
   };
 
+  template <class T>
+  static bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  /// Of `members`, the first on a loaded object in hierarchy order (active ones only unless
+  /// `includeInactive`, and then active ones first), or null.
+  Component* firstInHierarchy(const std::vector<Component*>& members, bool includeInactive) const;
+  /// Of `members`, those on loaded objects (active ones only unless `includeInactive`), in
+  /// hierarchy order.
+  std::vector<Component*> inHierarchyOrder(const std::vector<Component*>& members,
+                                           bool includeInactive) const;
+  /// Where `c` stands in the hierarchy order of the loaded scenes: the scene (active 0,
+  /// persistent 1) and the sibling index of each object from the root down, then the component's
+  /// place on its object. False when its object is in no loaded scene.
+  using HierarchyKey = std::pair<std::vector<std::size_t>, std::size_t>;
+  bool hierarchyKey(const Component& c, HierarchyKey& key) const;
+  /// Whether `object` is in the active or the persistent scene (not in one being loaded).
+  bool inLoadedScene(const GameObject& object) const;
+
   // Lifecycle.
   void refresh(Behaviour& b);
   void activateTree(GameObject& root);
@@ -287,6 +320,8 @@ class Runtime {
   void replaceActiveScene(std::unique_ptr<Scene> scene);
   void activateScene();
 
+  // First, so that it outlives every object and scene (components leave it as they go).
+  mutable ComponentIndex index_;
   std::unique_ptr<Assets> assets_;
   std::vector<std::function<void()>> shutdownHooks_;
 

@@ -260,6 +260,81 @@ TEST_F(Objects, FindByPathTypeAndHierarchyOrder) {
   EXPECT_EQ(rt.findObjectOfType<Marker>(true), &m1);
 }
 
+/// A Marker of its own kind, so finds by the base kind see both.
+class LateMarker : public Marker {
+ public:
+  std::unique_ptr<Component> clone() const override { return std::make_unique<LateMarker>(*this); }
+};
+
+/// What the finds by type must return: a walk of every loaded object in hierarchy order.
+template <class T>
+std::vector<T*> walked(const Runtime& rt, bool includeInactive) {
+  std::vector<T*> active, inactive;
+  rt.forEachObject([&](GameObject& o) {
+    for (T* t : o.getComponents<T>()) (o.activeInHierarchy() ? active : inactive).push_back(t);
+  });
+  if (!includeInactive) return active;
+  std::vector<T*> all;
+  rt.forEachObject([&](GameObject& o) {
+    for (T* t : o.getComponents<T>()) all.push_back(t);
+  });
+  return all;
+}
+
+template <class T>
+void expectFindsAgree(const Runtime& rt, const char* when) {
+  SCOPED_TRACE(when);
+  for (bool inactive : {false, true}) {
+    const auto expected = walked<T>(rt, inactive);
+    EXPECT_EQ(rt.findObjectsOfType<T>(inactive), expected);
+    T* first = nullptr;
+    if (!expected.empty()) first = expected.front();
+    if (inactive && !walked<T>(rt, false).empty()) first = walked<T>(rt, false).front();
+    EXPECT_EQ(rt.findObjectOfType<T>(inactive), first);
+  }
+}
+
+TEST_F(Objects, FindsByTypeFollowTheHierarchyThroughEveryChange) {
+  // A kind asked for before any of it exists, and one asked for only later.
+  expectFindsAgree<Marker>(rt, "empty");
+  auto& city = rt.createObject("City");
+  for (int b = 0; b < 4; ++b) {
+    auto& block = rt.createObject("Block", &city);
+    for (int i = 0; i < 3; ++i) {
+      auto& house = rt.createObject("House", &block);
+      if ((b + i) % 2) house.addComponent<Marker>();
+      if (i == 1) house.addComponent<LateMarker>();
+    }
+  }
+  auto& hidden = rt.createObject("Hidden");
+  hidden.addComponent<LateMarker>();
+  hidden.setActive(false);
+  expectFindsAgree<Marker>(rt, "built");
+  expectFindsAgree<LateMarker>(rt, "kind made after its members");
+
+  // Moved to the front, deactivated, reparented, destroyed, cloned, a component removed.
+  city.child(3)->setSiblingIndex(0);
+  city.child(1)->setActive(false);
+  city.child(2)->child(1)->setParent(&hidden);
+  expectFindsAgree<Marker>(rt, "moved");
+  rt.destroy(city.child(0));
+  rt.destroy(city.child(1)->getComponentInChildren<LateMarker>(true));
+  auto* copy = rt.instantiate(city);
+  copy->setSiblingIndex(0);
+  expectFindsAgree<Marker>(rt, "destroys pending, clone placed first");
+  rt.runFrame(kStep);
+  expectFindsAgree<Marker>(rt, "after the frame");
+  expectFindsAgree<LateMarker>(rt, "after the frame");
+
+  // Survivors in the persistent scene come after the active scene; the rest go with a load.
+  rt.dontDestroyOnLoad(&hidden);
+  rt.loadScene("MainMenu");
+  rt.runFrame(kStep);
+  expectFindsAgree<Marker>(rt, "after a load");
+  expectFindsAgree<LateMarker>(rt, "after a load");
+  EXPECT_EQ(rt.findObjectsOfType<LateMarker>(true).size(), 2u);  // the hidden one and its move-in
+}
+
 TEST_F(Objects, HandleReadsEmptyOnlyAfterEndOfFrame) {
   auto& obj = rt.createObject("Car");
   Handle<GameObject> h = &obj;
