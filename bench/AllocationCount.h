@@ -10,5 +10,9 @@ namespace bench {
 void startCountingAllocations();
 /// Stops counting; how many allocations were made since the start.
 std::uint64_t stopCountingAllocations();
+/// From now on, keeps the call stacks of the next few counted allocations.
+void keepAllocationTraces();
+/// Stops keeping call stacks and prints those kept to stderr, each headed by `when`.
+void printAllocationTraces(const char* when);
 
 }  // namespace bench

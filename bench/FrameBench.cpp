@@ -416,3 +416,21 @@ std::uint64_t bench::stopCountingAllocations() {
   gCounting.store(false);
   return gAllocations.load();
 }
+
+void bench::keepAllocationTraces() {
+  gTracesKept.store(0);
+  gKeepTraces.store(true);
+}
+
+void bench::printAllocationTraces(const char* when) {
+  gKeepTraces.store(false);
+  std::fflush(stdout);
+  const int kept = gTracesKept.exchange(0);
+  if (kept > 0)
+    std::fprintf(stderr,
+                 "(resolve the +offsets with: addr2line -C -f -p -e build/robots-bench ...)\n");
+  for (int i = 0; i < kept; ++i) {
+    std::fprintf(stderr, "allocation %d %s:\n", i + 1, when);
+    backtrace_symbols_fd(gTraces[i], gTraceDepths[i], STDERR_FILENO);
+  }
+}

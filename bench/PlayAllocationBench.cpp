@@ -1,10 +1,11 @@
 // Allocations per frame in real play while firing, in the three play modes (story level 1, the
 // death match and the helicopter attack): a player's input is written here (the menu, the mode,
 // the level's opening panel, then the fire key held for ten seconds), replayed headless into the
-// game with its content, and the heap allocations of every frame are counted. The first second
-// of firing fills the pools and is left out; the summary line of each mode gives the mean and
-// the worst frame of the rest. Run with `build/robots-bench --benchmark_filter=PlayAllocations`
-// (goal: 0 allocations per frame in every mode).
+// game with its content, and the heap allocations of every frame are counted. The first four
+// seconds of firing (longer than a shot lives, so the pools hold all that fly at once) are left
+// out; the summary line of each mode gives the mean and the worst frame of the rest, and the call
+// stacks of the first few allocations go to stderr. Run with `build/robots-bench
+// --benchmark_filter=PlayAllocations` (goal: 0 allocations per frame in every mode).
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +32,8 @@
 
 namespace {
 
-constexpr int kFireFrames = 600;   // ten seconds with the fire key held
-constexpr int kWarmUpFrames = 60;  // the first second of it, while the pools fill
+constexpr int kFireFrames = 600;    // ten seconds with the fire key held
+constexpr int kWarmUpFrames = 240;  // the first four seconds, while the pools fill
 constexpr int kLeftCtrl = 0x400000E0;
 
 std::filesystem::path contentFolder() {
@@ -134,12 +135,15 @@ void PlayAllocations(benchmark::State& state) {
     replayer.prepare();
     rt.loadScene(0);
     float step = 0;
+    const auto measuredFrom = static_cast<std::size_t>(std::max(0, fireFrom + kWarmUpFrames));
     while (replayer.beginFrame(step)) {
+      if (perFrame.size() == measuredFrom) bench::keepAllocationTraces();
       bench::startCountingAllocations();
       rt.runFrame(step);
       perFrame.push_back(bench::stopCountingAllocations());
       replayer.endFrame();
     }
+    bench::printAllocationTraces("while firing");
     rt.applicationQuit();
   }
   const auto from = static_cast<std::size_t>(std::max(0, fireFrom + kWarmUpFrames));
