@@ -275,8 +275,8 @@ def enemy_prefab():
                 "fireInterval": 1.2, "ammo": 6, "reloadTime": 2.5, "damage": 5,
                 "speed": 30, "range": 40,
             }], muzzle=ref("/EnemyRobot/Muzzle"), shotSound={"asset": "Gunshot"}),
-            comp("EnemyWalker", speed=2.5, turnSpeed=180, stopDistance=6, attackRange=25,
-                 targetTag="Player"),
+            comp("EnemyWalker", weapon=ref("/EnemyRobot"), speed=2.5, turnSpeed=180,
+                 stopDistance=6, attackRange=25, targetTag="Player"),
         ],
         children=[
             visual("Legs", "box", "EnemyDark", (0, 0.5, 0), (0.8, 1, 0.5)),
