@@ -21,6 +21,7 @@
 #include "engine/Math.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SettledTriggerPairs.h"
 
 namespace engine {
 
@@ -217,6 +218,7 @@ struct PhysicsWorld::Impl {
   Runtime* runtime;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
+  physicsworld::SettledTriggerPairs settled{dispatcher, config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   // Declared before the world, so they outlive it.

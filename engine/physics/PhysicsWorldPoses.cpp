@@ -42,6 +42,8 @@ void PhysicsWorld::Impl::pushPoses() {
       }
       if (moved) {
         b.compound->recalculateLocalAabb();
+        // The placement is unchanged, but the shape changed in place: trigger pairs test again.
+        body.setWorldTransform(btTransform(body.getWorldTransform()));
         body.activate(true);
       }
     }
