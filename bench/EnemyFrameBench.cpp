@@ -29,6 +29,7 @@
 #include "app/scenario/ScenarioDriver.h"
 #include "bench/BareBullet.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/BoxCollider.h"
@@ -117,6 +118,7 @@ struct Level {
 };
 
 std::unique_ptr<Level> reachLevelOne(std::string& error) {
+  engine::Random::seed(4242);  // the same play at every run
   app::registerAllTypes();
   auto level = std::make_unique<Level>();
   engine::Runtime& rt = level->rt;

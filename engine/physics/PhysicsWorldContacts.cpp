@@ -100,12 +100,14 @@ void PhysicsWorld::Impl::diffAndDispatch() {
     }
   }
   previous.swap(current);
-  // Exits first, so a collider that leaves one trigger and enters another is never in both.
-  std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
-  for (const Event& e : events) {
-    deliver(e, true);
-    deliver(e, false);
-  }
+  // Exits first, so a collider that leaves one trigger and enters another is never in both;
+  // each kind in key order. Two passes, not a partition: that would take a buffer every step.
+  for (const bool enters : {false, true})
+    for (const Event& e : events) {
+      if (e.enter != enters) continue;
+      deliver(e, true);
+      deliver(e, false);
+    }
   for (int slot : freeing) {
     colliders[static_cast<std::size_t>(slot)] = ColliderRec{};
     freeColliders.push_back(slot);

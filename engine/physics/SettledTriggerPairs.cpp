@@ -83,7 +83,8 @@ SettledTriggerPairs::SettledTriggerPairs(btCollisionDispatcher& dispatcher,
     for (int j = 0; j < MAX_BROADPHASE_COLLISION_TYPES; ++j) {
       btCollisionAlgorithmCreateFunc* inner = config.getCollisionAlgorithmCreateFunc(i, j);
       if (!inner) continue;
-      Create& create = creates_[static_cast<std::size_t>(i * MAX_BROADPHASE_COLLISION_TYPES + j)];
+      Create& create = creates_[static_cast<std::size_t>(i) * MAX_BROADPHASE_COLLISION_TYPES +
+                                static_cast<std::size_t>(j)];
       create.inner = inner;
       create.pool = config.getCollisionAlgorithmPool();
       dispatcher.registerCollisionCreateFunc(i, j, &create);

@@ -86,7 +86,7 @@ void EnemyWalker::onFrame() {
     }
     WeaponLauncher* w = weapon ? weapon.get() : run_->ownWeapon.get();
     if (w) {
-      w->aimTarget = t;
+      if (w->aimTarget.get() != t) w->aimTarget = t;  // spares the handle's count when unchanged
       w->Launch();
     }
   }
