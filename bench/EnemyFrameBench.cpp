@@ -213,8 +213,14 @@ void EnemyFrame(benchmark::State& state) {
   bare.world().setForceUpdateAllAabbs(false);
   const std::size_t bodies = bulletObjects(bare.world());
   Timing t;
+  const double playedBefore = rt.time();
   for (auto _ : state)
     t = timeBoth([&rt] { rt.runFrame(kStep); }, [&bare] { bare.world().stepSimulation(kStep, 0); });
+  // Every timed frame must have been play: the level neither ended nor paused meanwhile.
+  if (rt.time() - playedBefore < 0.99 * (kRuns + 2) * kFrames * kStep) {
+    state.SkipWithError("the game stopped playing while it was timed");
+    return;
+  }
   const double ratio = t.game / t.bare;
   state.counters["game_us"] = t.game * 1e6;
   state.counters["bullet_us"] = t.bare * 1e6;
