@@ -1,15 +1,16 @@
 // A frame of the game's own play with N enemies next to Bullet alone stepping the same bodies.
 // The repository's content is brought to story level 1 as the menu does; N clones of the level's
 // enemy template stand in rings around the player and play on (they walk to the player, crowd
-// it and fire at it) until none has moved for a second; the player cannot die meanwhile. Then
-// headless frames of one fixed step each are timed, against a bare Bullet world holding a copy
-// of every object of the engine's world at that moment (static as static, bodies with the same
-// shape, mass and pose, triggers as collision objects), stepped once per frame. The two sides
-// are timed in alternating runs and the medians compared, so load on the machine hurts both
-// alike; the heap allocations of the game's frames are counted too. A second benchmark does the
-// same for N standing box colliders in an otherwise empty runtime.
-// Run with `build/robots-bench --benchmark_filter=EnemyFrame`; one summary line per N (goals:
-// 1,000 enemies at most 1.5x Bullet alone, 100 enemies at most 2x; no allocations per frame).
+// it and fire at it) until none has changed place for a second (a few keep turning on the spot,
+// as in play); the player cannot die meanwhile, and the game's random numbers start from a fixed
+// seed, so every run plays the same. Then headless frames of one fixed step each are timed, against
+// a bare Bullet world holding a copy of every object of the engine's world at that moment (static
+// as static, bodies with the same shape, mass and pose, triggers as collision objects), stepped
+// once per frame. The two sides are timed in alternating runs and the medians compared, so load on
+// the machine hurts both alike; the heap allocations of the game's frames are counted too. A second
+// benchmark does the same for N standing box colliders in an otherwise empty runtime. Run with
+// `build/robots-bench --benchmark_filter=EnemyFrame`; one summary line per N (goals: 1,000 enemies
+// at most 1.5x Bullet alone, 100 enemies at most 2x; no allocations per frame).
 
 #include <benchmark/benchmark.h>
 
