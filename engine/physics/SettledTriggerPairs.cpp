@@ -3,7 +3,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
-#include <atomic>
 #include <cstddef>
 #include <new>
 
@@ -11,7 +10,12 @@ namespace engine::physicsworld {
 
 namespace {
 
-std::atomic<long long> skippedTests{0};
+// Steps run on one thread at a time; the count is that thread's.
+thread_local long long skippedTests = 0;
+
+// Marks a pair's `m_internalTmpValue` once its algorithm is known (Bullet zeroes it for new
+// pairs and nothing else in the collision pipeline uses it): wrapped or not.
+constexpr int kWrapped = 0x5e771ed, kPlain = 0x91a17;
 
 /// One side as the pair's last test saw it. Only Bullet moves dynamic bodies (without bumping
 /// their revision), so a dynamic side is never taken as unchanged.
@@ -25,10 +29,12 @@ struct Seen {
     shape = side.getCollisionShape();
     revision = object->getUpdateRevisionInternal();
   }
+  bool same(const btCollisionObject* o, const btCollisionShape* s) const {
+    return o == object && s == shape && o->getUpdateRevisionInternal() == revision &&
+           o->isStaticOrKinematicObject();
+  }
   bool same(const btCollisionObjectWrapper& side) const {
-    const btCollisionObject* o = side.getCollisionObject();
-    return o == object && side.getCollisionShape() == shape &&
-           o->getUpdateRevisionInternal() == revision && o->isStaticOrKinematicObject();
+    return same(side.getCollisionObject(), side.getCollisionShape());
   }
 };
 
@@ -44,14 +50,19 @@ class Settled final : public btCollisionAlgorithm {
   Settled(const Settled&) = delete;
   Settled& operator=(const Settled&) = delete;
 
+  /// True when the pair of these top-level objects (in the order of the last test) would find
+  /// again what it found then.
+  bool unchanged(const btCollisionObject* a, const btCollisionObject* b) const {
+    return tested_ && isTrigger(a, b) && seen0_.same(a, a->getCollisionShape()) &&
+           seen1_.same(b, b->getCollisionShape());
+  }
+
   void processCollision(const btCollisionObjectWrapper* body0,
                         const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
                         btManifoldResult* result) override {
-    // A side made solid since the pair began is left to Bullet, as a pair of solids is.
-    const bool trigger = !body0->getCollisionObject()->hasContactResponse() ||
-                         !body1->getCollisionObject()->hasContactResponse();
-    if (trigger && tested_ && seen0_.same(*body0) && seen1_.same(*body1)) {
-      skippedTests.fetch_add(1, std::memory_order_relaxed);
+    if (tested_ && isTrigger(body0->getCollisionObject(), body1->getCollisionObject()) &&
+        seen0_.same(*body0) && seen1_.same(*body1)) {
+      ++skippedTests;
       return;
     }
     inner_->processCollision(body0, body1, info, result);
@@ -68,10 +79,31 @@ class Settled final : public btCollisionAlgorithm {
   }
 
  private:
+  // A side made solid since the pair began is left to Bullet, as a pair of solids is.
+  static bool isTrigger(const btCollisionObject* a, const btCollisionObject* b) {
+    return !a->hasContactResponse() || !b->hasContactResponse();
+  }
+
   btCollisionAlgorithm* inner_;
   bool tested_ = false;
   Seen seen0_, seen1_;
 };
+
+/// Bullet's near callback with the settled pairs answered before it builds anything for them.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+  const bool known = pair.m_algorithm != nullptr;
+  if (known && pair.m_internalTmpValue == kWrapped &&
+      static_cast<const Settled*>(pair.m_algorithm)
+          ->unchanged(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                      static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+    ++skippedTests;
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!known && pair.m_algorithm)
+    pair.m_internalTmpValue = dynamic_cast<Settled*>(pair.m_algorithm) ? kWrapped : kPlain;
+}
 
 }  // namespace
 
@@ -89,10 +121,11 @@ SettledTriggerPairs::SettledTriggerPairs(btCollisionDispatcher& dispatcher,
       create.pool = config.getCollisionAlgorithmPool();
       dispatcher.registerCollisionCreateFunc(i, j, &create);
     }
+  dispatcher.setNearCallback(&nearCallback);
 }
 
 long long SettledTriggerPairs::skipped() {
-  return skippedTests.load(std::memory_order_relaxed);
+  return skippedTests;
 }
 
 btCollisionAlgorithm* SettledTriggerPairs::Create::CreateCollisionAlgorithm(

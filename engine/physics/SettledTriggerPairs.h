@@ -25,13 +25,14 @@ namespace engine::physicsworld {
 /// Wraps the contact algorithms of a dispatcher for the pairs that have a trigger side.
 class SettledTriggerPairs {
  public:
-  /// Takes over `dispatcher`'s contact algorithm table, wrapping `config`'s algorithms; both
-  /// must outlive this and every algorithm it made (the owner declares it before the world).
+  /// Takes over `dispatcher`'s contact algorithm table, wrapping `config`'s algorithms, and its
+  /// near callback, which answers a settled pair before Bullet builds anything for it; both must
+  /// outlive this and every algorithm it made (the owner declares it before the world).
   SettledTriggerPairs(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
   SettledTriggerPairs(const SettledTriggerPairs&) = delete;
   SettledTriggerPairs& operator=(const SettledTriggerPairs&) = delete;
 
-  /// Narrow-phase tests skipped since the start (for tests).
+  /// Narrow-phase tests skipped on this thread since it started (for tests).
   static long long skipped();
 
  private:
