@@ -207,7 +207,7 @@ struct PhysicsWorld::Impl {
 
   // --- contacts (PhysicsWorldContacts.cpp) ---
   void collect();
-  void addTouch(int a, int b, const btPersistentManifold* m, int point);
+  void addTouch(int a, int b, bool trigger, const btPersistentManifold* m, int point);
   int childSlot(int userIndex, int child) const;
   void diffAndDispatch();
   void deliver(const Event& e, bool toLo);
