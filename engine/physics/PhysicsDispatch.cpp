@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsDispatch.h"
 
+#include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -10,13 +12,32 @@
 namespace engine {
 
 namespace {
-/// The live behaviours of `target`, taken before any hook runs (hooks may add components).
-std::vector<Handle<Behaviour>> liveBehaviours(GameObject& target) {
-  std::vector<Handle<Behaviour>> out;
-  for (auto& c : target.components())
-    if (Behaviour* b = c->asBehaviour(); b && b->isActiveAndEnabled()) out.emplace_back(b);
-  return out;
-}
+/// The live behaviours of `target`, taken before any hook runs (hooks may add components). The
+/// list is one of a stack kept with its capacity, one per depth (a hook may deliver again), so a
+/// delivery allocates nothing once the lists have grown. Frame thread only.
+class LiveBehaviours {
+ public:
+  explicit LiveBehaviours(GameObject& target) {
+    if (depth_ == lists_.size()) lists_.emplace_back();
+    list_ = &lists_[depth_++];
+    for (auto& c : target.components())
+      if (Behaviour* b = c->asBehaviour(); b && b->isActiveAndEnabled()) list_->emplace_back(b);
+  }
+  ~LiveBehaviours() {
+    list_->clear();
+    --depth_;
+  }
+  LiveBehaviours(const LiveBehaviours&) = delete;
+  LiveBehaviours& operator=(const LiveBehaviours&) = delete;
+  auto begin() const { return list_->begin(); }
+  auto end() const { return list_->end(); }
+
+ private:
+  // A deque: lists already handed out stay where they are when a deeper one is added.
+  static inline std::deque<std::vector<Handle<Behaviour>>> lists_;
+  static inline std::size_t depth_ = 0;
+  std::vector<Handle<Behaviour>>* list_;
+};
 }  // namespace
 
 Collision Collision::with(Collider& other) {
@@ -29,7 +50,7 @@ Collision Collision::with(Collider& other) {
 
 void PhysicsDispatch::deliverTrigger(GameObject& target, Collider& other, bool enter) {
   Handle<Collider> keep(&other);
-  for (auto& h : liveBehaviours(target)) {
+  for (const auto& h : LiveBehaviours(target)) {
     Behaviour* b = h.get();
     if (!b || !b->isActiveAndEnabled() || !keep) continue;
     if (enter)
@@ -40,7 +61,7 @@ void PhysicsDispatch::deliverTrigger(GameObject& target, Collider& other, bool e
 }
 
 void PhysicsDispatch::deliverCollision(GameObject& target, const Collision& collision, bool begin) {
-  for (auto& h : liveBehaviours(target)) {
+  for (const auto& h : LiveBehaviours(target)) {
     Behaviour* b = h.get();
     if (!b || !b->isActiveAndEnabled()) continue;
     if (begin)

@@ -27,10 +27,12 @@ int PhysicsWorld::Impl::childSlot(int userIndex, int child) const {
   return b.solids[static_cast<std::size_t>(child)];
 }
 
-void PhysicsWorld::Impl::addTouch(int a, int b, const btPersistentManifold* m, int point) {
+void PhysicsWorld::Impl::addTouch(int a, int b, bool trigger, const btPersistentManifold* m,
+                                  int point) {
   if (a == b) return;
-  bool trigger = colliders[static_cast<std::size_t>(a)].trigger ||
-                 colliders[static_cast<std::size_t>(b)].trigger;
+  assert(trigger == (colliders[static_cast<std::size_t>(a)].trigger ||
+                     colliders[static_cast<std::size_t>(b)].trigger) &&
+         "a pair is a trigger pair exactly when one of its Bullet objects has no response");
   if (a < b)
     current.push_back({keyOf(a, b, trigger), m, point, true});
   else
@@ -44,19 +46,26 @@ void PhysicsWorld::Impl::collect() {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
-    int userA = m->getBody0()->getUserIndex();
-    int userB = m->getBody1()->getUserIndex();
+    const btCollisionObject* body0 = m->getBody0();
+    const btCollisionObject* body1 = m->getBody1();
+    int userA = body0->getUserIndex();
+    int userB = body1->getUserIndex();
     if (userA == -1 || userB == -1) continue;  // not a collider of this world
+    // Triggers have their own Bullet objects, made without a response; nothing else lacks one.
+    // Read here, not from the collider records, which lie apart from each other in memory.
+    const bool trigger = !body0->hasContactResponse() || !body1->hasContactResponse();
     if (userA >= 0 && userB >= 0) {
-      addTouch(userA, userB, m, 0);
+      addTouch(userA, userB, trigger, m, 0);
       continue;
     }
-    // A compound: each contact point names the child shape it came from.
+    // A compound: each contact point names the child shape it came from (one child manifold
+    // usually names the same ones at every point: they are looked up once per change).
+    int index0 = -1, index1 = -1, a = -1, b = -1;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
-      int a = childSlot(userA, pt.m_index0);
-      int b = childSlot(userB, pt.m_index1);
-      if (a >= 0 && b >= 0) addTouch(a, b, m, p);
+      if (p == 0 || pt.m_index0 != index0) a = childSlot(userA, index0 = pt.m_index0);
+      if (p == 0 || pt.m_index1 != index1) b = childSlot(userB, index1 = pt.m_index1);
+      if (a >= 0 && b >= 0) addTouch(a, b, trigger, m, p);
     }
   }
   std::sort(current.begin(), current.end(),
@@ -100,12 +109,14 @@ void PhysicsWorld::Impl::diffAndDispatch() {
     }
   }
   previous.swap(current);
-  // Exits first, so a collider that leaves one trigger and enters another is never in both.
-  std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
-  for (const Event& e : events) {
-    deliver(e, true);
-    deliver(e, false);
-  }
+  // Exits first, so a collider that leaves one trigger and enters another is never in both;
+  // each kind in key order. Two passes, not a partition: that would take a buffer every step.
+  for (const bool enters : {false, true})
+    for (const Event& e : events) {
+      if (e.enter != enters) continue;
+      deliver(e, true);
+      deliver(e, false);
+    }
   for (int slot : freeing) {
     colliders[static_cast<std::size_t>(slot)] = ColliderRec{};
     freeColliders.push_back(slot);

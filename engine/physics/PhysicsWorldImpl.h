@@ -21,6 +21,7 @@
 #include "engine/Math.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SettledTriggerPairs.h"
 
 namespace engine {
 
@@ -206,7 +207,7 @@ struct PhysicsWorld::Impl {
 
   // --- contacts (PhysicsWorldContacts.cpp) ---
   void collect();
-  void addTouch(int a, int b, const btPersistentManifold* m, int point);
+  void addTouch(int a, int b, bool trigger, const btPersistentManifold* m, int point);
   int childSlot(int userIndex, int child) const;
   void diffAndDispatch();
   void deliver(const Event& e, bool toLo);
@@ -217,6 +218,7 @@ struct PhysicsWorld::Impl {
   Runtime* runtime;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
+  physicsworld::SettledTriggerPairs settled{dispatcher, config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   // Declared before the world, so they outlive it.

@@ -42,6 +42,8 @@ void PhysicsWorld::Impl::pushPoses() {
       }
       if (moved) {
         b.compound->recalculateLocalAabb();
+        // The placement is unchanged, but the shape changed in place: trigger pairs test again.
+        body.setWorldTransform(btTransform(body.getWorldTransform()));
         body.activate(true);
       }
     }
@@ -61,8 +63,13 @@ void PhysicsWorld::Impl::pushPoses() {
       rb.motion_->force = rb.motion_->torque = rb.motion_->angularAcceleration = {};
       rb.motion_->hasForces = false;
     }
-    b.preVelocity = b.kinematic ? Vec3{} : toVec(body.getLinearVelocity());
-    b.wasActive = body.isActive();
+    // Only simulated bodies are pulled after the step (a kinematic one reads as still).
+    if (b.kinematic) {
+      b.preVelocity = {};
+    } else {
+      b.preVelocity = toVec(body.getLinearVelocity());
+      b.wasActive = body.isActive();
+    }
   }
   // While no object anywhere changed parents, each collider's root is the one it had.
   if (const std::uint64_t changes = GameObject::parentChanges(); changes != rootsParentChanges) {

@@ -44,32 +44,49 @@ void EnemyWalker::onFrame() {
   }
 
   engine::Transform& tr = transform();
-  engine::Vec3 here = tr.position();
-  engine::Vec3 there = t->transform().position();
-  engine::Vec3 flat{there.x - here.x, 0, there.z - here.z};
-  float ground = flat.length();
-  float dt = runtime().delta();
+  const engine::Transform& aim = t->transform();
+  Running::Still& still = run_->still;
+  float gap;
+  if (still.target == t && still.own == tr.worldStamp() && still.there == aim.worldStamp() &&
+      still.stopDistance == stopDistance) {
+    // Neither moved since a frame that found nothing to do: it would find nothing again.
+    gap = still.gap;
+  } else {
+    engine::Vec3 here = tr.position();
+    engine::Vec3 there = aim.position();
+    engine::Vec3 flat{there.x - here.x, 0, there.z - here.z};
+    float ground = flat.length();
+    float dt = runtime().delta();
 
-  if (ground > 1e-4f) {
-    engine::Vec3 f = tr.forward();
-    float current = std::atan2(f.x, f.z) * engine::kRadToDeg;
-    float wanted = std::atan2(flat.x, flat.z) * engine::kRadToDeg;
-    float diff = std::remainder(wanted - current, 360.0f);
-    float turn = turnSpeed > 0 ? std::clamp(diff, -turnSpeed * dt, turnSpeed * dt) : diff;
-    if (turn != 0) tr.rotate(engine::Vec3::up(), turn, engine::Space::World);
+    bool idle = true;
+    if (ground > 1e-4f) {
+      engine::Vec3 f = tr.forward();
+      float current = std::atan2(f.x, f.z) * engine::kRadToDeg;
+      float wanted = std::atan2(flat.x, flat.z) * engine::kRadToDeg;
+      float diff = std::remainder(wanted - current, 360.0f);
+      float turn = turnSpeed > 0 ? std::clamp(diff, -turnSpeed * dt, turnSpeed * dt) : diff;
+      if (turn != 0) tr.rotate(engine::Vec3::up(), turn, engine::Space::World);
 
-    float walk = std::min(speed * dt, ground - stopDistance);
-    if (walk > 0) tr.setPosition(here + flat * (walk / ground));
+      float walk = std::min(speed * dt, ground - stopDistance);
+      if (walk > 0) tr.setPosition(here + flat * (walk / ground));
+      // Facing it exactly and close enough: no turn and no step at any frame length.
+      idle = diff == 0 && ground - stopDistance <= 0;
+    }
+    gap = distance(tr.position(), there);
+    if (idle)
+      still = {t, tr.worldStamp(), aim.worldStamp(), stopDistance, gap};
+    else
+      still.target = nullptr;
   }
 
-  if (distance(tr.position(), there) <= attackRange) {
+  if (gap <= attackRange) {
     if (!weapon && !run_->lookedForOwnWeapon) {
       run_->ownWeapon = gameObject().getComponent<WeaponLauncher>();
       run_->lookedForOwnWeapon = true;
     }
     WeaponLauncher* w = weapon ? weapon.get() : run_->ownWeapon.get();
     if (w) {
-      w->aimTarget = t;
+      if (w->aimTarget.get() != t) w->aimTarget = t;  // spares the handle's count when unchanged
       w->Launch();
     }
   }

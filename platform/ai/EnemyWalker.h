@@ -8,6 +8,7 @@
 // each frame (the weapon paces itself). With no target it stands still. Movement moves the
 // transform directly (scaled time: nothing moves while time stands still).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,13 @@ class EnemyWalker : public engine::Behaviour {
     /// once that launcher is gone.
     engine::Handle<WeaponLauncher> ownWeapon;
     bool lookedForOwnWeapon = false;
+    /// The last frame that found nothing to do (no turn, no step): for that target, at those
+    /// world stamps of both transforms and that stop distance; and the distance to it then.
+    struct Still {
+      const engine::GameObject* target = nullptr;
+      std::uint64_t own = 0, there = 0;
+      float stopDistance = 0, gap = 0;
+    } still;
   };
   engine::NotCopied<Running> run_;
 };

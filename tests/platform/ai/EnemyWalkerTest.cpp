@@ -74,6 +74,49 @@ TEST_F(EnemyWalkerTest, WalksToTheNearestPlayerAndStopsShort) {
   EXPECT_NEAR(enemy->transform().position().z, 17, 1e-3) << "stays put at stopDistance";
 }
 
+TEST_F(EnemyWalkerTest, WalksOnFromStandingWhenTheTargetMovesOrItMayComeCloser) {
+  // Standing at its stop distance it has nothing to do; each change below gives it some again.
+  struct Case {
+    const char* change;
+    void (*apply)(engine::GameObject& target, EnemyWalker& walker);
+    float z;
+  };
+  const Case cases[] = {
+      {"target steps back",
+       [](engine::GameObject& t, EnemyWalker&) {
+         t.transform().setPosition({0, 1, 30});
+       },
+       27},
+      {"target steps aside",
+       [](engine::GameObject& t, EnemyWalker&) {
+         t.transform().setPosition({10, 1, 20});
+       },
+       0},
+      {"stop distance shrinks", [](engine::GameObject&, EnemyWalker& w) { w.stopDistance = 1; },
+       19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    enemy->transform().setPosition({0, 1, 0});
+    walker->stopDistance = 3;
+    auto& target = player("Player", {0, 1, 20});
+    seconds(6);
+    ASSERT_NEAR(enemy->transform().position().z, 17, 1e-3);
+    c.apply(target, *walker);
+    seconds(6);
+    const Vec3 there = target.transform().position(), here = enemy->transform().position();
+    EXPECT_NEAR(std::hypot(there.x - here.x, there.z - here.z), walker->stopDistance, 1e-3);
+    if (c.z != 0) {
+      EXPECT_NEAR(here.z, c.z, 1e-3);
+    } else {
+      EXPECT_NEAR(heading(), std::atan2(there.x - here.x, there.z - here.z) * engine::kRadToDeg,
+                  0.01);
+    }
+    rt.destroy(&target);
+    rt.runFrame(0.05f);
+  }
+}
+
 TEST_F(EnemyWalkerTest, FiresOnlyInRangeAndItsRayHurtsThePlayer) {
   auto& p = player("Player", {0, 1, 20});
   auto& health = p.addComponent<ShooterController>();
