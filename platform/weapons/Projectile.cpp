@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/shooter/DamageReceiver.h"
 #include "platform/weapons/ObjectPool.h"
@@ -27,14 +28,22 @@ bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
   return ignore && ignore->isSelfOrDescendant(&hit);
 }
 
-/// The first collider along the ray that is neither `ignore()`'s (nor its children's) nor
-/// `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the ray.
+/// The physics world ray casts answer from (that of the current runtime), or null.
+engine::PhysicsWorld* currentWorld() {
+  engine::Runtime* rt = engine::Runtime::current();
+  return rt ? engine::PhysicsWorld::of(*rt) : nullptr;
+}
+
+/// The first collider along the ray in `world` that is neither `ignore()`'s (nor its children's)
+/// nor `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the
+/// ray.
 template <class Ignore>
-bool firstHit(engine::Vec3 origin, engine::Vec3 direction, float maxDistance, const Ignore& ignore,
-              const engine::GameObject* self, int layerMask, engine::RaycastHit& hit) {
+bool firstHit(engine::PhysicsWorld& world, engine::Vec3 origin, engine::Vec3 direction,
+              float maxDistance, const Ignore& ignore, const engine::GameObject* self,
+              int layerMask, engine::RaycastHit& hit) {
   float remaining = maxDistance;
   for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
-    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
+    if (!world.raycastDirect(origin, direction, remaining, hit, layerMask, false)) return false;
     if (!hit.collider) return false;
     const engine::GameObject& target = hit.collider->gameObject();
     if (skipped(ignore(), target) || skipped(self, target)) {
@@ -71,9 +80,11 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
                         const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
   engine::Runtime* rt = engine::Runtime::current();
   if (!rt || maxDistance <= 0) return false;
+  engine::PhysicsWorld* world = engine::PhysicsWorld::of(*rt);
   engine::RaycastHit hit;
-  if (!firstHit(
-          origin, direction, maxDistance, [ignore] { return ignore; }, self, layerMask, hit))
+  if (!world || !firstHit(
+                    *world, origin, direction, maxDistance, [ignore] { return ignore; }, self,
+                    layerMask, hit))
     return false;
   hitPoint = hit.point;
   deliver(*rt, hit, pack);
@@ -108,9 +119,10 @@ void Projectile::onPhysicsTick() {
   // The damage record is made only for a hit; a miss costs the ray alone.
   engine::RaycastHit hit;
   // A hit means a physics world was found through the current runtime.
-  if (step > 0 && firstHit(
-                      at - dir * back, dir, step + back, [this] { return owner.get(); },
-                      &gameObject(), layerMask, hit)) {
+  engine::PhysicsWorld* world = step > 0 ? currentWorld() : nullptr;
+  if (world && firstHit(
+                   *world, at - dir * back, dir, step + back, [this] { return owner.get(); },
+                   &gameObject(), layerMask, hit)) {
     deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
     tr.setPosition(hit.point);
     finish();
