@@ -11,6 +11,50 @@ namespace engine {
 
 using namespace physicsworld;
 
+namespace {
+
+/// A segment's culling data for the broadphase trees, worked out as the collision world's ray
+/// query works it out, and its test against a tree node's box, as that query's (`btRayAabb2`
+/// with no expansion of the box), spelled out so that it is inlined into the walk.
+struct RaySegment {
+  RaySegment(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom) {
+    btVector3 rayDir = rayTo - rayFrom;
+    rayDir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      // A zero component gets a huge inverse instead of a division by zero.
+      inverse[i] =
+          rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+      negative[i] = inverse[i] < 0.0;
+    }
+    lambdaMax = rayDir.dot(rayTo - rayFrom);
+  }
+
+  [[gnu::always_inline]] bool crosses(const btDbvtAabbMm& box) const {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    btScalar tmin = ((negative[0] ? hi : lo).getX() - from.getX()) * inverse[0];
+    btScalar tmax = ((negative[0] ? lo : hi).getX() - from.getX()) * inverse[0];
+    const btScalar tymin = ((negative[1] ? hi : lo).getY() - from.getY()) * inverse[1];
+    const btScalar tymax = ((negative[1] ? lo : hi).getY() - from.getY()) * inverse[1];
+    if ((tmin > tymax) || (tymin > tmax)) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    const btScalar tzmin = ((negative[2] ? hi : lo).getZ() - from.getZ()) * inverse[2];
+    const btScalar tzmax = ((negative[2] ? lo : hi).getZ() - from.getZ()) * inverse[2];
+    if ((tmin > tzmax) || (tzmin > tmax)) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    return (tmin < lambdaMax) && (tmax > btScalar(0.f));
+  }
+
+  btVector3 from;
+  btScalar inverse[3];
+  bool negative[3];
+  btScalar lambdaMax;
+};
+
+}  // namespace
+
 bool PhysicsWorld::raycastDirect(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                                  int layerMask, bool hitTriggers) {
   constexpr float kLongestRay = 100000.0f;
@@ -56,57 +100,67 @@ bool PhysicsWorld::raycastDirect(Vec3 origin, Vec3 direction, float maxDistance,
     btVector3 normal{0, 0, 0};
   };
 
-  /// The segment from `from` to `to` through the broadphase trees, as the collision world's ray
-  /// query walks them: the same culling data worked out the same way, the same leaves in the same
-  /// order, each cast against with the same placements. Only the calls through tables between
-  /// those steps are left out, which is what a shot casting every tick would pay for.
-  struct RayLeaves final : btDbvt::ICollide {
-    RayLeaves(const btVector3& from, const btVector3& to, ClosestCollider& closest)
-        : result(closest) {
+  Impl& w = *impl_;
+  if (!w.dirtyBodies.empty() || !w.dirtyColliders.empty() || !w.dirtyShapes.empty()) flush();
+
+  // The segment goes through the broadphase trees as the collision world's ray query takes it:
+  // the same culling data worked out the same way, the same boxes tested in the same order, the
+  // same leaves cast against with the same placements. What is left out is the query's set-up
+  // before the first box is tested (the placements of the segment's ends, made here only once a
+  // leaf is reached, which most casts never do) and its calls through tables.
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+  const RaySegment ray(from, to);
+  auto crossed = [&ray](const btDbvtNode* node) { return ray.crosses(node->volume); };
+
+  ClosestCollider result(w, layerMask, hitTriggers);
+  bool placed = false;
+  btTransform fromTrans, toTrans;
+  auto leaf = [&](const btDbvtNode* node) {
+    if (!placed) {
+      placed = true;
       fromTrans.setIdentity();
       fromTrans.setOrigin(from);
       toTrans.setIdentity();
       toTrans.setOrigin(to);
-      btVector3 rayDir = to - from;
-      rayDir.normalize();
-      // A zero component gets a huge inverse instead of a division by zero.
-      for (int i = 0; i < 3; ++i) {
-        inverse[i] =
-            rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-        signs[i] = inverse[i] < 0.0;
-      }
-      lambdaMax = rayDir.dot(to - from);
     }
-    void Process(const btDbvtNode* leaf) override {
-      // A hit at the very origin cannot be beaten.
-      if (result.m_closestHitFraction == btScalar(0.f)) return;
-      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (!result.needsCollision(object->getBroadphaseHandle())) return;
-      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), result);
-    }
-    ClosestCollider& result;
-    btTransform fromTrans, toTrans;
-    btVector3 inverse;
-    unsigned int signs[3];
-    btScalar lambdaMax;
+    // A hit at the very origin cannot be beaten.
+    if (result.m_closestHitFraction == btScalar(0.f)) return;
+    auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return;
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), result);
   };
 
-  Impl& w = *impl_;
-  if (!w.dirtyBodies.empty() || !w.dirtyColliders.empty() || !w.dirtyShapes.empty()) flush();
-
-  ClosestCollider result(w, layerMask, hitTriggers);
-  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-  RayLeaves leaves(from, to, result);
-  // The scratch stack the broadphase keeps for its own ray walks (one walk at a time).
-  if (w.broadphase.m_rayTestStacks.size() == 0) w.broadphase.m_rayTestStacks.resize(1);
-  btAlignedObjectArray<const btDbvtNode*>& stack = w.broadphase.m_rayTestStacks[0];
-  const btVector3 noExpansion(0, 0, 0);
-  // The moving tree first, then the standing one, as the broadphase does.
-  for (const btDbvt& tree : w.broadphase.m_sets)
-    tree.rayTestInternal(tree.m_root, from, to, leaves.inverse, leaves.signs, leaves.lambdaMax,
-                         noExpansion, noExpansion, stack, leaves);
+  // The moving tree first, then the standing one, as the broadphase does; in each, depth first,
+  // the second child before the first. The stack is the one the broadphase keeps for its own
+  // ray walks (one walk at a time), grown as it grows it.
+  btAlignedObjectArray<btAlignedObjectArray<const btDbvtNode*>>& stacks =
+      w.broadphase.m_rayTestStacks;
+  for (const btDbvt& tree : w.broadphase.m_sets) {
+    if (!tree.m_root || !crossed(tree.m_root)) continue;
+    if (tree.m_root->isleaf()) {
+      leaf(tree.m_root);
+      continue;
+    }
+    if (stacks.size() == 0) stacks.resize(1);
+    btAlignedObjectArray<const btDbvtNode*>& stack = stacks[0];
+    if (stack.size() < btDbvt::DOUBLE_STACKSIZE) stack.resize(btDbvt::DOUBLE_STACKSIZE);
+    int depth = 0;
+    stack[depth++] = tree.m_root->childs[0];
+    stack[depth++] = tree.m_root->childs[1];
+    while (depth > 0) {
+      const btDbvtNode* node = stack[--depth];
+      if (!crossed(node)) continue;
+      if (node->isleaf()) {
+        leaf(node);
+        continue;
+      }
+      if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+      stack[depth++] = node->childs[0];
+      stack[depth++] = node->childs[1];
+    }
+  }
   if (result.slot < 0) return false;
   Collider* collider = w.colliders[static_cast<std::size_t>(result.slot)].collider;
   hit.collider = collider;

@@ -129,7 +129,9 @@ void Projectile::onPhysicsTick() {
     return;
   }
   tr.setPosition(at + dir * step);
-  run_->at = tr.position();
+  // At the top of the hierarchy the world position is the local one, kept as it is; under a
+  // parent it is worked out again from the parent chain.
+  run_->at = gameObject().parent() ? tr.position() : tr.localPosition();
   run_->stamp = tr.worldStamp();
   run_->travelled += step;
   run_->age += dt;
