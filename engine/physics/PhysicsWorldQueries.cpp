@@ -111,64 +111,73 @@ bool PhysicsWorld::raycastDirect(Vec3 origin, Vec3 direction, float maxDistance,
   const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
   const RaySegment ray(from, to);
   auto crossed = [&ray](const btDbvtNode* node) { return ray.crosses(node->volume); };
+  // A segment that crosses neither tree's box (such as a shot in open air above the scenery)
+  // is done here, with the same test the walk starts with; the rest is set up only for one that
+  // goes in, out of the way of the short path.
+  const btDbvt* trees = w.broadphase.m_sets;
+  if (!(trees[0].m_root && crossed(trees[0].m_root)) &&
+      !(trees[1].m_root && crossed(trees[1].m_root)))
+    return false;
+  auto walk = [&]() __attribute__((noinline)) {
+    ClosestCollider result(w, layerMask, hitTriggers);
+    bool placed = false;
+    btTransform fromTrans, toTrans;
+    auto leaf = [&](const btDbvtNode* node) {
+      if (!placed) {
+        placed = true;
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+      }
+      // A hit at the very origin cannot be beaten.
+      if (result.m_closestHitFraction == btScalar(0.f)) return;
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result.needsCollision(object->getBroadphaseHandle())) return;
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), result);
+    };
 
-  ClosestCollider result(w, layerMask, hitTriggers);
-  bool placed = false;
-  btTransform fromTrans, toTrans;
-  auto leaf = [&](const btDbvtNode* node) {
-    if (!placed) {
-      placed = true;
-      fromTrans.setIdentity();
-      fromTrans.setOrigin(from);
-      toTrans.setIdentity();
-      toTrans.setOrigin(to);
-    }
-    // A hit at the very origin cannot be beaten.
-    if (result.m_closestHitFraction == btScalar(0.f)) return;
-    auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return;
-    btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
-                                    object->getWorldTransform(), result);
-  };
-
-  // The moving tree first, then the standing one, as the broadphase does; in each, depth first,
-  // the second child before the first. The stack is the one the broadphase keeps for its own
-  // ray walks (one walk at a time), grown as it grows it.
-  btAlignedObjectArray<btAlignedObjectArray<const btDbvtNode*>>& stacks =
-      w.broadphase.m_rayTestStacks;
-  for (const btDbvt& tree : w.broadphase.m_sets) {
-    if (!tree.m_root || !crossed(tree.m_root)) continue;
-    if (tree.m_root->isleaf()) {
-      leaf(tree.m_root);
-      continue;
-    }
-    if (stacks.size() == 0) stacks.resize(1);
-    btAlignedObjectArray<const btDbvtNode*>& stack = stacks[0];
-    if (stack.size() < btDbvt::DOUBLE_STACKSIZE) stack.resize(btDbvt::DOUBLE_STACKSIZE);
-    int depth = 0;
-    stack[depth++] = tree.m_root->childs[0];
-    stack[depth++] = tree.m_root->childs[1];
-    while (depth > 0) {
-      const btDbvtNode* node = stack[--depth];
-      if (!crossed(node)) continue;
-      if (node->isleaf()) {
-        leaf(node);
+    // The moving tree first, then the standing one, as the broadphase does; in each, depth first,
+    // the second child before the first. The stack is the one the broadphase keeps for its own
+    // ray walks (one walk at a time), grown as it grows it.
+    btAlignedObjectArray<btAlignedObjectArray<const btDbvtNode*>>& stacks =
+        w.broadphase.m_rayTestStacks;
+    for (const btDbvt& tree : w.broadphase.m_sets) {
+      if (!tree.m_root || !crossed(tree.m_root)) continue;
+      if (tree.m_root->isleaf()) {
+        leaf(tree.m_root);
         continue;
       }
-      if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
-      stack[depth++] = node->childs[0];
-      stack[depth++] = node->childs[1];
+      if (stacks.size() == 0) stacks.resize(1);
+      btAlignedObjectArray<const btDbvtNode*>& stack = stacks[0];
+      if (stack.size() < btDbvt::DOUBLE_STACKSIZE) stack.resize(btDbvt::DOUBLE_STACKSIZE);
+      int depth = 0;
+      stack[depth++] = tree.m_root->childs[0];
+      stack[depth++] = tree.m_root->childs[1];
+      while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        if (!crossed(node)) continue;
+        if (node->isleaf()) {
+          leaf(node);
+          continue;
+        }
+        if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+      }
     }
-  }
-  if (result.slot < 0) return false;
-  Collider* collider = w.colliders[static_cast<std::size_t>(result.slot)].collider;
-  hit.collider = collider;
-  hit.rigidbody = collider->attachedRigidbody();
-  hit.distance = static_cast<float>(result.m_closestHitFraction) * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = toVec(result.normal).normalized();
-  return true;
+    if (result.slot < 0) return false;
+    Collider* collider = w.colliders[static_cast<std::size_t>(result.slot)].collider;
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.distance = static_cast<float>(result.m_closestHitFraction) * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = toVec(result.normal).normalized();
+    return true;
+  };
+  return walk();
 }
 
 std::size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,

@@ -104,6 +104,8 @@ void Projectile::onPhysicsTick() {
   const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = gameObject().transform();
+  // Read before the cast, so that the object's parent link is at hand when the shot moves.
+  const bool topLevel = gameObject().parent() == nullptr;
   // A shot keeps its heading: its direction is worked out again only when it is turned, and
   // where it stands is read again only when something else moved it.
   if (tr.worldStamp() != run_->stamp) {
@@ -131,7 +133,7 @@ void Projectile::onPhysicsTick() {
   tr.setPosition(at + dir * step);
   // At the top of the hierarchy the world position is the local one, kept as it is; under a
   // parent it is worked out again from the parent chain.
-  run_->at = gameObject().parent() ? tr.position() : tr.localPosition();
+  run_->at = topLevel ? tr.localPosition() : tr.position();
   run_->stamp = tr.worldStamp();
   run_->travelled += step;
   run_->age += dt;
