@@ -20,11 +20,17 @@ struct RaySegment {
   RaySegment(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom) {
     btVector3 rayDir = rayTo - rayFrom;
     rayDir.normalize();
+    // The three inverses side by side: each lane is the same division as one on its own. A zero
+    // component gets a huge inverse instead of a division by zero.
+    using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+    const Lanes d = {rayDir[0], rayDir[1], rayDir[2], btScalar(1.0)};
+    const Lanes ones = {btScalar(1.0), btScalar(1.0), btScalar(1.0), btScalar(1.0)};
+    const Lanes large = {btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT),
+                         btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT)};
+    const Lanes inv = d == btScalar(0.0) ? large : ones / d;
     for (int i = 0; i < 3; ++i) {
-      // A zero component gets a huge inverse instead of a division by zero.
-      inverse[i] =
-          rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-      negative[i] = inverse[i] < 0.0;
+      inverse[i] = inv[i];
+      negative[i] = inv[i] < 0.0;
     }
     lambdaMax = rayDir.dot(rayTo - rayFrom);
   }

@@ -28,10 +28,12 @@ bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
   return ignore && ignore->isSelfOrDescendant(&hit);
 }
 
-/// The physics world ray casts answer from (that of the current runtime), or null.
+/// The physics world ray casts answer from (that of the current runtime), or null: what
+/// `PhysicsWorld::of` reads, read here without a call, as a shot asks for it every tick.
 engine::PhysicsWorld* currentWorld() {
   engine::Runtime* rt = engine::Runtime::current();
-  return rt ? engine::PhysicsWorld::of(*rt) : nullptr;
+  engine::PhysicsStepper* stepper = rt ? rt->physics() : nullptr;
+  return stepper ? stepper->asPhysicsWorld() : nullptr;
 }
 
 /// The first collider along the ray in `world` that is neither `ignore()`'s (nor its children's)
@@ -100,6 +102,8 @@ void Projectile::onEnable() {
 
 void Projectile::onPhysicsTick() {
   if (run_->done) return;
+  // Looked up first, so that little is held across the lookup.
+  engine::PhysicsWorld* const world = currentWorld();
   // Called in the physics tick only, whose step is fixed.
   const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
@@ -121,10 +125,10 @@ void Projectile::onPhysicsTick() {
   // The damage record is made only for a hit; a miss costs the ray alone.
   engine::RaycastHit hit;
   // A hit means a physics world was found through the current runtime.
-  engine::PhysicsWorld* world = step > 0 ? currentWorld() : nullptr;
-  if (world && firstHit(
-                   *world, at - dir * back, dir, step + back, [this] { return owner.get(); },
-                   &gameObject(), layerMask, hit)) {
+  if (world && step > 0 &&
+      firstHit(
+          *world, at - dir * back, dir, step + back, [this] { return owner.get(); }, &gameObject(),
+          layerMask, hit)) {
     deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
     tr.setPosition(hit.point);
     finish();
