@@ -29,9 +29,10 @@ class Projectile : public engine::Behaviour {
   /// Registers the fields and the read-only `travelled`.
   static void registerType(engine::TypeBuilder<Projectile>& t);
 
-  // What each tick reads comes first, next to the behaviour's own state and the flight, so a
-  // shot in flight touches as few cache lines as it can; what only a hit reads comes last.
-
+  /// Damage points of the hit.
+  int damage = 10;
+  /// Who fired: credited as `Owner` and never hit (nor its children).
+  engine::Handle<engine::GameObject> owner;
   /// Metres per second along the projectile's forward direction.
   float speed = 60;
   /// Metres travelled before it ends without a hit.
@@ -66,25 +67,18 @@ class Projectile : public engine::Behaviour {
 
   /// The flight in progress; a copy has not travelled.
   struct Running {
-    /// Where the shot put itself last tick, and its transform's stamp right after: while the
-    /// stamp holds, nothing has moved or turned it since.
-    std::uint64_t stamp = 0;
-    engine::Vec3 at{};
     float travelled = 0;
     float age = 0;
-    /// The flight direction, and the world rotation it was worked out from (read only when the
-    /// shot was turned).
-    engine::Vec3 direction{};
     bool done = false;
+    /// The flight direction and the world rotation it was worked out from.
     engine::Quat heading{0, 0, 0, 0};
+    engine::Vec3 direction{};
+    /// Where the shot put itself last tick, and its transform's stamp right after: while the
+    /// stamp holds, nothing has moved or turned it since.
+    engine::Vec3 at{};
+    std::uint64_t stamp = 0;
   };
   engine::NotCopied<Running> run_;
-
- public:
-  /// Damage points of the hit.
-  int damage = 10;
-  /// Who fired: credited as `Owner` and never hit (nor its children).
-  engine::Handle<engine::GameObject> owner;
 };
 
 }  // namespace platform
