@@ -217,7 +217,10 @@ void BM_ShootingTickBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_ShootingTickBullet)->Unit(benchmark::kMillisecond);
 
-/// Both side by side, alternating runs; the median run of each gives the ratio.
+/// Both side by side, alternating runs. Each engine run is set against the bare run just before
+/// it and the idle run just after it, and the ratio is the median of those paired ratios: on a
+/// shared machine whose speed shifts between runs, a pair taken at one moment sees one speed,
+/// where the medians of the two sides taken apart may come from different ones.
 void BM_ShootingTickRatio(benchmark::State& state) {
   constexpr int kRuns = 15;
   std::vector<double> bullet, ours, idle;
@@ -239,12 +242,17 @@ void BM_ShootingTickRatio(benchmark::State& state) {
   };
   const double b = median(bullet) / kTicks, e = median(ours) / kTicks;
   const double i = median(idle) / kTicks;
-  const double ratio = e / b, share = (e - i) / b;
+  std::vector<double> ratios, shares;
+  for (std::size_t r = 0; r < ours.size(); ++r) {
+    ratios.push_back(ours[r] / bullet[r]);
+    shares.push_back((ours[r] - idle[r]) / bullet[r]);
+  }
+  const double ratio = median(ratios), share = median(shares);
   state.counters["ratio"] = ratio;
   state.counters["projectiles_ratio"] = share;
   std::printf(
       "shooting tick ratio: %.2f (%d live projectiles: engine tick %.1f us, %d bare Bullet ray "
-      "casts %.1f us; %d static buildings, median of %d runs of %d ticks)\n"
+      "casts %.1f us; %d static buildings, median of %d paired runs of %d ticks)\n"
       "shooting projectiles ratio: %.2f (what the projectiles add to a tick: %.1f us, the tick "
       "less the same world's tick with none in flight, %.1f us, which steps Bullet and runs "
       "the frame)\n",

@@ -90,6 +90,11 @@ class PhysicsWorld final : public PhysicsStepper {
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask,
                bool hitTriggers);
 
+  /// The same answer as `raycast`, found by walking Bullet's broadphase trees directly instead
+  /// of through the collision world's general ray query: for callers that cast every tick.
+  bool raycastDirect(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask,
+                     bool hitTriggers);
+
   /// See `Physics::overlapSphere`.
   std::size_t overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
                             bool hitTriggers);

@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -9,6 +10,181 @@
 namespace engine {
 
 using namespace physicsworld;
+
+namespace {
+
+/// A segment's culling data for the broadphase trees, worked out as the collision world's ray
+/// query works it out, and its test against a tree node's box, as that query's (`btRayAabb2`
+/// with no expansion of the box), spelled out so that it is inlined into the walk.
+struct RaySegment {
+  RaySegment(const btVector3& rayFrom, const btVector3& rayTo) : from(rayFrom) {
+    btVector3 rayDir = rayTo - rayFrom;
+    rayDir.normalize();
+    // The three inverses side by side: each lane is the same division as one on its own. A zero
+    // component gets a huge inverse instead of a division by zero.
+    using Lanes = btScalar __attribute__((vector_size(4 * sizeof(btScalar))));
+    const Lanes d = {rayDir[0], rayDir[1], rayDir[2], btScalar(1.0)};
+    const Lanes ones = {btScalar(1.0), btScalar(1.0), btScalar(1.0), btScalar(1.0)};
+    const Lanes large = {btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT),
+                         btScalar(BT_LARGE_FLOAT), btScalar(BT_LARGE_FLOAT)};
+    const Lanes inv = d == btScalar(0.0) ? large : ones / d;
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = inv[i];
+      negative[i] = inv[i] < 0.0;
+    }
+    lambdaMax = rayDir.dot(rayTo - rayFrom);
+  }
+
+  [[gnu::always_inline]] bool crosses(const btDbvtAabbMm& box) const {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    btScalar tmin = ((negative[0] ? hi : lo).getX() - from.getX()) * inverse[0];
+    btScalar tmax = ((negative[0] ? lo : hi).getX() - from.getX()) * inverse[0];
+    const btScalar tymin = ((negative[1] ? hi : lo).getY() - from.getY()) * inverse[1];
+    const btScalar tymax = ((negative[1] ? lo : hi).getY() - from.getY()) * inverse[1];
+    if ((tmin > tymax) || (tymin > tmax)) return false;
+    if (tymin > tmin) tmin = tymin;
+    if (tymax < tmax) tmax = tymax;
+    const btScalar tzmin = ((negative[2] ? hi : lo).getZ() - from.getZ()) * inverse[2];
+    const btScalar tzmax = ((negative[2] ? lo : hi).getZ() - from.getZ()) * inverse[2];
+    if ((tmin > tzmax) || (tzmin > tmax)) return false;
+    if (tzmin > tmin) tmin = tzmin;
+    if (tzmax < tmax) tmax = tzmax;
+    return (tmin < lambdaMax) && (tmax > btScalar(0.f));
+  }
+
+  btVector3 from;
+  btScalar inverse[3];
+  bool negative[3];
+  btScalar lambdaMax;
+};
+
+}  // namespace
+
+bool PhysicsWorld::raycastDirect(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                                 int layerMask, bool hitTriggers) {
+  constexpr float kLongestRay = 100000.0f;
+  // A direction that is already of unit length (a transform's forward axis) is taken as it is.
+  const float squared = direction.lengthSquared();
+  Vec3 dir = std::abs(squared - 1) < 1e-6f ? direction : direction.normalized();
+  if (dir == Vec3{} || !(maxDistance > 0)) return false;
+  float length = std::min(maxDistance, kLongestRay);
+  /// The closest hit whose collider is on an allowed layer and, unless asked, not a trigger.
+  struct ClosestCollider final : btCollisionWorld::RayResultCallback {
+    ClosestCollider(const Impl& world, int mask, bool triggers)
+        : w(world), layerMask(mask), hitTriggers(triggers) {
+      m_collisionFilterGroup = kAllGroups;
+      m_collisionFilterMask = kAllGroups;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserIndex() == -1) return false;
+      return hitTriggers || object->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+      int user = r.m_collisionObject->getUserIndex();
+      int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      int s = w.childSlot(user, user >= 0 ? 0 : child);
+      if (s < 0) return m_closestHitFraction;
+      const Impl::ColliderRec& c = w.colliders[static_cast<std::size_t>(s)];
+      if (!c.collider || (c.trigger && !hitTriggers)) return m_closestHitFraction;
+      int layer = c.collider->gameObject().layer();
+      if (layer < 0 || layer >= 32 || !((static_cast<unsigned>(layerMask) >> layer) & 1u))
+        return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      slot = s;
+      normal = normalInWorld
+                   ? r.m_hitNormalLocal
+                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+    const Impl& w;
+    int layerMask;
+    bool hitTriggers;
+    int slot = -1;
+    btVector3 normal{0, 0, 0};
+  };
+
+  Impl& w = *impl_;
+  if (!w.dirtyBodies.empty() || !w.dirtyColliders.empty() || !w.dirtyShapes.empty()) flush();
+
+  // The segment goes through the broadphase trees as the collision world's ray query takes it:
+  // the same culling data worked out the same way, the same boxes tested in the same order, the
+  // same leaves cast against with the same placements. What is left out is the query's set-up
+  // before the first box is tested (the placements of the segment's ends, made here only once a
+  // leaf is reached, which most casts never do) and its calls through tables.
+  const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+  const RaySegment ray(from, to);
+  auto crossed = [&ray](const btDbvtNode* node) { return ray.crosses(node->volume); };
+  // A segment that crosses neither tree's box (such as a shot in open air above the scenery)
+  // is done here, with the same test the walk starts with; the rest is set up only for one that
+  // goes in, out of the way of the short path.
+  const btDbvt* trees = w.broadphase.m_sets;
+  if (!(trees[0].m_root && crossed(trees[0].m_root)) &&
+      !(trees[1].m_root && crossed(trees[1].m_root)))
+    return false;
+  auto walk = [&]() __attribute__((noinline)) {
+    ClosestCollider result(w, layerMask, hitTriggers);
+    bool placed = false;
+    btTransform fromTrans, toTrans;
+    auto leaf = [&](const btDbvtNode* node) {
+      if (!placed) {
+        placed = true;
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+      }
+      // A hit at the very origin cannot be beaten.
+      if (result.m_closestHitFraction == btScalar(0.f)) return;
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result.needsCollision(object->getBroadphaseHandle())) return;
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), result);
+    };
+
+    // The moving tree first, then the standing one, as the broadphase does; in each, depth first,
+    // the second child before the first. The stack is the one the broadphase keeps for its own
+    // ray walks (one walk at a time), grown as it grows it.
+    btAlignedObjectArray<btAlignedObjectArray<const btDbvtNode*>>& stacks =
+        w.broadphase.m_rayTestStacks;
+    for (const btDbvt& tree : w.broadphase.m_sets) {
+      if (!tree.m_root || !crossed(tree.m_root)) continue;
+      if (tree.m_root->isleaf()) {
+        leaf(tree.m_root);
+        continue;
+      }
+      if (stacks.size() == 0) stacks.resize(1);
+      btAlignedObjectArray<const btDbvtNode*>& stack = stacks[0];
+      if (stack.size() < btDbvt::DOUBLE_STACKSIZE) stack.resize(btDbvt::DOUBLE_STACKSIZE);
+      int depth = 0;
+      stack[depth++] = tree.m_root->childs[0];
+      stack[depth++] = tree.m_root->childs[1];
+      while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        if (!crossed(node)) continue;
+        if (node->isleaf()) {
+          leaf(node);
+          continue;
+        }
+        if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+      }
+    }
+    if (result.slot < 0) return false;
+    Collider* collider = w.colliders[static_cast<std::size_t>(result.slot)].collider;
+    hit.collider = collider;
+    hit.rigidbody = collider->attachedRigidbody();
+    hit.distance = static_cast<float>(result.m_closestHitFraction) * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = toVec(result.normal).normalized();
+    return true;
+  };
+  return walk();
+}
 
 std::size_t PhysicsWorld::overlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                                         int layerMask, bool hitTriggers) {

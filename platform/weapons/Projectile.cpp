@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/shooter/DamageReceiver.h"
 #include "platform/weapons/ObjectPool.h"
@@ -27,14 +28,24 @@ bool skipped(const engine::GameObject* ignore, const engine::GameObject& hit) {
   return ignore && ignore->isSelfOrDescendant(&hit);
 }
 
-/// The first collider along the ray that is neither `ignore()`'s (nor its children's) nor
-/// `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the ray.
+/// The physics world ray casts answer from (that of the current runtime), or null: what
+/// `PhysicsWorld::of` reads, read here without a call, as a shot asks for it every tick.
+engine::PhysicsWorld* currentWorld() {
+  engine::Runtime* rt = engine::Runtime::current();
+  engine::PhysicsStepper* stepper = rt ? rt->physics() : nullptr;
+  return stepper ? stepper->asPhysicsWorld() : nullptr;
+}
+
+/// The first collider along the ray in `world` that is neither `ignore()`'s (nor its children's)
+/// nor `self`'s. `ignore` is asked only when something is hit, so a miss reads nothing but the
+/// ray.
 template <class Ignore>
-bool firstHit(engine::Vec3 origin, engine::Vec3 direction, float maxDistance, const Ignore& ignore,
-              const engine::GameObject* self, int layerMask, engine::RaycastHit& hit) {
+bool firstHit(engine::PhysicsWorld& world, engine::Vec3 origin, engine::Vec3 direction,
+              float maxDistance, const Ignore& ignore, const engine::GameObject* self,
+              int layerMask, engine::RaycastHit& hit) {
   float remaining = maxDistance;
   for (int i = 0; i <= kMaxSkips && remaining > 0; ++i) {
-    if (!engine::Physics::raycast(origin, direction, remaining, hit, layerMask)) return false;
+    if (!world.raycastDirect(origin, direction, remaining, hit, layerMask, false)) return false;
     if (!hit.collider) return false;
     const engine::GameObject& target = hit.collider->gameObject();
     if (skipped(ignore(), target) || skipped(self, target)) {
@@ -71,9 +82,11 @@ bool Projectile::strike(engine::Vec3 origin, engine::Vec3 direction, float maxDi
                         const DamagePack& pack, int layerMask, engine::Vec3& hitPoint) {
   engine::Runtime* rt = engine::Runtime::current();
   if (!rt || maxDistance <= 0) return false;
+  engine::PhysicsWorld* world = engine::PhysicsWorld::of(*rt);
   engine::RaycastHit hit;
-  if (!firstHit(
-          origin, direction, maxDistance, [ignore] { return ignore; }, self, layerMask, hit))
+  if (!world || !firstHit(
+                    *world, origin, direction, maxDistance, [ignore] { return ignore; }, self,
+                    layerMask, hit))
     return false;
   hitPoint = hit.point;
   deliver(*rt, hit, pack);
@@ -89,10 +102,14 @@ void Projectile::onEnable() {
 
 void Projectile::onPhysicsTick() {
   if (run_->done) return;
+  // Looked up first, so that little is held across the lookup.
+  engine::PhysicsWorld* const world = currentWorld();
   // Called in the physics tick only, whose step is fixed.
   const float dt = engine::Runtime::kFixedDelta;
   float step = std::max(0.0f, std::min(speed * dt, range - run_->travelled));
   engine::Transform& tr = gameObject().transform();
+  // Read before the cast, so that the object's parent link is at hand when the shot moves.
+  const bool topLevel = gameObject().parent() == nullptr;
   // A shot keeps its heading: its direction is worked out again only when it is turned, and
   // where it stands is read again only when something else moved it.
   if (tr.worldStamp() != run_->stamp) {
@@ -108,16 +125,19 @@ void Projectile::onPhysicsTick() {
   // The damage record is made only for a hit; a miss costs the ray alone.
   engine::RaycastHit hit;
   // A hit means a physics world was found through the current runtime.
-  if (step > 0 && firstHit(
-                      at - dir * back, dir, step + back, [this] { return owner.get(); },
-                      &gameObject(), layerMask, hit)) {
+  if (world && step > 0 &&
+      firstHit(
+          *world, at - dir * back, dir, step + back, [this] { return owner.get(); }, &gameObject(),
+          layerMask, hit)) {
     deliver(*engine::Runtime::current(), hit, DamagePack{damage, owner});
     tr.setPosition(hit.point);
     finish();
     return;
   }
   tr.setPosition(at + dir * step);
-  run_->at = tr.position();
+  // At the top of the hierarchy the world position is the local one, kept as it is; under a
+  // parent it is worked out again from the parent chain.
+  run_->at = topLevel ? tr.localPosition() : tr.position();
   run_->stamp = tr.worldStamp();
   run_->travelled += step;
   run_->age += dt;

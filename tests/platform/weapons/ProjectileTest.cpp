@@ -8,8 +8,10 @@
 
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -202,6 +204,86 @@ TEST_F(ProjectileTest, ShotsEndAtTheirRangeAndGoBackToTheirPool) {
     shooter->transform().setRotation({});
     rt.runFrame(engine::Runtime::kFixedDelta);
   }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+bool sameHit(const engine::RaycastHit& a, const engine::RaycastHit& b) {
+  return a.collider == b.collider && a.rigidbody == b.rigidbody && a.point == b.point &&
+         a.normal == b.normal && a.distance == b.distance;
+}
+
+// Shots cast their segments through the physics world's direct ray walk; it must see exactly
+// what `raycast` sees (the same collider, and the same point, normal and distance to the bit),
+// or replays of play with shots would drift. A street of every collider kind: boxes turned and
+// not, a sphere, a capsule, a body with a child collider, a trigger and an "Ignore Raycast"
+// wall, cast at from many spots and headings, through every mask and trigger choice.
+TEST(ShotRayTest, TheDirectWalkSeesWhatRaycastSees) {
+  engine::registerEngineTypes();
+  engine::registerPhysicsTypes();
+  engine::Runtime rt;
+  engine::TypeRegistry::get().install(rt);
+  engine::PhysicsWorld world(rt);
+
+  auto place = [&rt](const char* name, Vec3 at, engine::GameObject* parent = nullptr) {
+    auto& o = rt.createObject(name, parent);
+    o.transform().setPosition(at);
+    return &o;
+  };
+  place("Ground", {0, -0.5f, 0})->addComponent<engine::BoxCollider>().setSize({60, 1, 60});
+  for (int i = 0; i < 6; ++i) {
+    auto* b = place("Block", {6.0f * static_cast<float>(i) - 15, 2, 8});
+    b->transform().setRotation(engine::Quat::euler({0, 17.0f * static_cast<float>(i), 0}));
+    b->addComponent<engine::BoxCollider>().setSize({2, 4, 2});
+  }
+  place("Ball", {-4, 1, -6})->addComponent<engine::SphereCollider>().setRadius(1.5f);
+  place("Post", {5, 1, -6})->addComponent<engine::CapsuleCollider>().setHeight(3);
+  auto* car = place("Car", {0, 1, -12});
+  car->addComponent<engine::Rigidbody>().setKinematic(true);
+  car->addComponent<engine::BoxCollider>().setSize({2, 1, 4});
+  place("Roof", {0, 2, -12}, car)->addComponent<engine::BoxCollider>().setSize({1.5f, 0.5f, 2});
+  auto& gate = place("Gate", {0, 1, 14})->addComponent<engine::BoxCollider>();
+  gate.setSize({8, 3, 0.5f});
+  gate.setTrigger(true);
+  auto* glass = place("Glass", {0, 1, -18});
+  glass->setLayer(2);
+  glass->addComponent<engine::BoxCollider>().setSize({8, 3, 0.5f});
+  // Some steps, so that standing colliders have moved to the broadphase's tree of standing
+  // ones while the body that keeps moving stays in the other.
+  for (int i = 0; i < 4; ++i) {
+    car->transform().setPosition({0, 1, -12.0f + 0.1f * static_cast<float>(i)});
+    rt.runFrame(engine::Runtime::kFixedDelta);
+  }
+
+  const Vec3 origins[] = {{0, 1, 0}, {-10, 0.5f, 3}, {12, 3, -3}, {0, 30, 0}, {3, 1, -12}};
+  const int masks[] = {engine::Physics::kDefaultRaycastLayers, engine::Physics::kAllLayers, 1};
+  int hits = 0;
+  for (const Vec3& origin : origins)
+    for (int i = 0; i < 72; ++i) {
+      const float yaw = 0.0872665f * static_cast<float>(i),
+                  pitch = -0.05f * static_cast<float>(i % 9);
+      // Unit headings and headings far from unit length, long rays and short ones.
+      const Vec3 dir = Vec3{std::sin(yaw), pitch, std::cos(yaw)} * (i % 2 ? 1.0f : 3.5f);
+      for (float range : {4.0f, 25.0f, engine::Physics::kInfinity})
+        for (int mask : masks)
+          for (bool triggers : {false, true}) {
+            engine::RaycastHit expected, found;
+            const bool was = world.raycast(origin, dir, range, expected, mask, triggers);
+            const bool is = world.raycastDirect(origin, dir, range, found, mask, triggers);
+            ASSERT_EQ(is, was) << "from (" << origin.x << ", " << origin.y << ", " << origin.z
+                               << ") heading " << i << " range " << range;
+            if (was) {
+              ++hits;
+              EXPECT_TRUE(sameHit(found, expected)) << "heading " << i << " range " << range;
+            }
+          }
+    }
+  // The fan hits most things it is aimed at, and misses the rest.
+  EXPECT_GT(hits, 1000);
 }
 
 }  // namespace
