@@ -263,13 +263,16 @@ void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int h
 }
 
 void SceneRenderer::drawGround() {
-  DrawItem ground;
-  ground.shape = Shape::Plane;
-  ground.model = Mat4::trs({}, {}, {40, 1, 40});
-  ground.colour = {0.36f, 0.40f, 0.36f};
+  if (ground_.empty()) {
+    DrawItem ground;
+    ground.shape = Shape::Plane;
+    ground.model = Mat4::trs({}, {}, {40, 1, 40});
+    ground.colour = {0.36f, 0.40f, 0.36f};
+    ground_.push_back(ground);
+  }
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
-  drawBatches({ground});
+  drawBatches(ground_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // The grid's instance attributes are constant: identity placement, a dark line colour.

@@ -79,6 +79,8 @@ class SceneRenderer {
   GLuint gridVao_ = 0, gridVbo_ = 0;
   GLsizei gridVertices_ = 0;
   std::vector<float> staging_;
+  /// The default ground, made once.
+  std::vector<DrawItem> ground_;
   std::array<std::vector<const DrawItem*>, kMeshSlots> byShape_;
   SceneFrame frame_;
   Mat4 lastViewProjection_;
