@@ -86,11 +86,12 @@ bool WindowApp::open() {
   loadFont();
   imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   imguiGl_ = ImGui_ImplOpenGL3_Init("#version 330");
-  if (!imguiSdl_ || !imguiGl_ || !scene_.init()) {
+  if (!imguiSdl_ || !imguiGl_ || !scene_.init() || !bars_.init() || !dot_.init()) {
     engine::log("Window: could not set up drawing in the OpenGL context");
     close();
     return false;
   }
+  minimap_.setDotTexture(dot_.texture());
   updateSize();
   if (options_.audio) openAudio();
   engine::log(std::string("Window: opened ") + std::to_string(drawableWidth_) + "x" +
@@ -133,6 +134,9 @@ void WindowApp::close() {
   font_ = nullptr;
   if (context_) {
     scene_.shutdown();
+    bars_.shutdown();
+    minimap_.setDotTexture(0);
+    dot_.shutdown();
     SDL_GL_DeleteContext(context_);
   }
   context_ = nullptr;
@@ -207,6 +211,8 @@ void WindowApp::renderFrame() {
   const int vh = static_cast<int>(std::lround(viewport_.height() * sy));
   const int vy = h - static_cast<int>(std::lround(viewport_.top() * sy)) - vh;
   scene_.draw(runtime_, vx, vy, vw, vh);
+  // Hands the 3D pass to the rasterizer now, so it draws while the overlays and UI are built.
+  glFlush();
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -219,6 +225,12 @@ void WindowApp::renderFrame() {
   adverts_.draw(*ImGui::GetForegroundDrawList(), font_, viewport_.windowWidth(),
                 viewport_.windowHeight());
   ImGui::Render();
+  // The enemies' bars lie under everything in the draw lists, as the overlays come first there.
+  bars_.draw(hud_.enemyBars(), static_cast<float>(viewport_.windowWidth()),
+             static_cast<float>(viewport_.windowHeight()), w, h,
+             {viewport_.left(), viewport_.top()},
+             {viewport_.left() + viewport_.width(), viewport_.top() + viewport_.height()},
+             HudOverlay::kEnemyPanel, HudOverlay::kEnemyTrack, HudOverlay::kEnemyFill);
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window front end: an SDL window with an OpenGL 3.3 core context and Dear ImGui,
 // drawing the runtime's scene (`SceneRenderer`), the gameplay overlays over it (`HudOverlay`,
-// `MinimapOverlay`, from `HudState`), its UI (`UiRenderer`) and the simulated advert SDK's adverts
+// `MinimapOverlay`, from `HudState`; the enemies' bars in one batch, `BarBatch`), its UI
+// (`UiRenderer`) and the simulated advert SDK's adverts
 // (`AdvertOverlay`), mapping keyboard and mouse to the game's input
 // (`InputMapper`, whose key help it shows along the bottom in the gameplay scene) and playing
 // audio (`SdlAudioOutput`).
@@ -23,7 +24,9 @@
 #include <vector>
 
 #include "app/window/AdvertOverlay.h"
+#include "app/window/BarBatch.h"
 #include "app/window/CanvasViewport.h"
+#include "app/window/DotSprite.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/HudState.h"
 #include "app/window/InputMapper.h"
@@ -153,6 +156,8 @@ class WindowApp {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   CanvasViewport viewport_;
   SceneRenderer scene_;
+  BarBatch bars_;
+  DotSprite dot_;
   engine::UiElements ui_;
   UiRenderer uiRenderer_;
   HudState hudState_;
