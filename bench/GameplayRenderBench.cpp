@@ -7,11 +7,14 @@
 // The second benchmark clones the level's enemy template 1,000 times in front of the camera and
 // draws the same frame against a probe: the collected shapes drawn again as instanced boxes with
 // the same placements (the cheapest way the 3D pass can draw that many shapes), and prints the
-// ratio. Goals: within 1.3x the probe, and the 1,000 enemies under 16.7 ms a frame.
+// ratios of the whole frame and of its 3D pass alone to it. Goals: within 1.3x the probe, and the
+// 1,000 enemies under 16.7 ms a frame. Both also count the heap allocations the window makes per
+// drawn frame after the warm-up (goal: none).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "app/window/WindowApp.h"
+#include "bench/AllocationCount.h"
 #include "bench/BenchWindow.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -114,13 +118,16 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
   if (!window) return;
   using Clock = std::chrono::steady_clock;
   Clock::duration drawing{};
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rt.runFrame(1.0f / 60);
     state.ResumeTiming();
     const auto start = Clock::now();
+    bench::startCountingAllocations();
     window->renderFrame();
     window->finish();
+    allocations += bench::stopCountingAllocations();
     drawing += Clock::now() - start;
     window->present();
   }
@@ -129,8 +136,14 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
   state.counters["ms"] = ms;
   state.counters["fps"] = 1000.0 / ms;
   state.counters["shapes"] = static_cast<double>(window->scene().lastDrawn());
-  std::printf("gameplay scene render frame: %.2f ms (%.0f fps) at %dx%d, %zu shapes\n", ms,
-              1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window->scene().lastDrawn()));
+  const double perFrame =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocations"] = perFrame;
+  std::printf(
+      "gameplay scene render frame: %.2f ms (%.0f fps) at %dx%d, %zu shapes, %.1f heap "
+      "allocations a frame\n",
+      ms, 1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window->scene().lastDrawn()),
+      perFrame);
 }
 
 }  // namespace
@@ -172,13 +185,16 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   Clock::duration drawing{}, passing{}, probing{};
   app::SceneFrame probe;
   std::size_t shapes = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rt.runFrame(1.0f / 60);
     state.ResumeTiming();
     auto start = Clock::now();
+    bench::startCountingAllocations();
     window->renderFrame();
     window->finish();
+    allocations += bench::stopCountingAllocations();
     drawing += Clock::now() - start;
     shapes = window->scene().lastDrawn();
 
@@ -215,13 +231,17 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   state.counters["probe_ms"] = probeMs;
   state.counters["pass_ms"] = passMs;
   state.counters["ratio"] = ms / probeMs;
+  state.counters["pass_ratio"] = passMs / probeMs;
   state.counters["shapes"] = static_cast<double>(shapes);
+  const double perFrame = static_cast<double>(allocations) / frames;
+  state.counters["allocations"] = perFrame;
   std::printf(
       "gameplay scene with %d enemies: %.2f ms a frame (%.0f fps) at %dx%d, %zu shapes drawn; "
       "its 3D pass alone %.2f ms; instanced boxes of the same placements %.2f ms; ratio %.2f "
-      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms)\n",
+      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms); %.1f heap allocations a window "
+      "frame (goal: 0)\n",
       kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, passMs, probeMs, ms / probeMs,
-      passMs / probeMs);
+      passMs / probeMs, perFrame);
 }
 
 BENCHMARK(RenderGameplaySceneThousandEnemies)
