@@ -6,7 +6,8 @@
 // type, so it is worked out once per type (by the caller's `classify`) and then looked up by the
 // address of the type's `std::type_info`. A type met through two `type_info` objects simply gets
 // two entries. The table is fixed in size and never allocates; once it is full, further types
-// are classified afresh each time.
+// are classified afresh each time. Neighbouring components are often of one type, so the last
+// answer is tried first.
 
 #include <array>
 #include <cstddef>
@@ -25,12 +26,17 @@ class KindCache {
   template <class Classify>
   Kind of(const Component& component, Classify&& classify) {
     const std::type_info* type = &typeid(component);
+    if (type == last_.type) return last_.kind;
     std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % Slots;
     for (std::size_t probe = 0; probe < Slots; ++probe, at = (at + 1) % Slots) {
       Entry& e = slots_[at];
-      if (e.type == type) return e.kind;
+      if (e.type == type) {
+        last_ = e;
+        return e.kind;
+      }
       if (!e.type) {
         e = {type, classify(component)};
+        last_ = e;
         return e.kind;
       }
     }
@@ -43,6 +49,7 @@ class KindCache {
     Kind kind{};
   };
   std::array<Entry, Slots> slots_{};
+  Entry last_;
 };
 
 }  // namespace engine
