@@ -9,7 +9,8 @@
 // the same placements (the cheapest way the 3D pass can draw that many shapes), and prints the
 // ratios of the whole frame and of its 3D pass alone to it. Goals: within 1.3x the probe, and the
 // 1,000 enemies under 16.7 ms a frame. Both also count the heap allocations the window makes per
-// drawn frame after the warm-up (goal: none).
+// drawn frame after the warm-up (goal: none). With $ROBOTS_BENCH_SCREENSHOT set to a PNG path, the
+// 1,000 enemies' last frame is also written there, to look at.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
+#include "app/window/Screenshot.h"
 #include "app/window/WindowApp.h"
 #include "bench/AllocationCount.h"
 #include "bench/BenchWindow.h"
@@ -35,6 +37,8 @@
 #include "engine/render/Camera.h"
 #include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
+#include "platform/shooter/ShooterController.h"
+#include "transform/SiitingCar.h"
 
 namespace {
 
@@ -178,6 +182,12 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
       if (copy) copy->setActive(true);
     }
 
+  // The player outlives the field's fire, so that every frame shows the HUD rather than the game
+  // over dialog and its advert.
+  if (const game::SiitingCar* forms = game::SiitingCar::instance.get())
+    if (engine::GameObject* player = forms->RobotPlayer.get())
+      if (auto* shooter = player->getComponent<platform::ShooterController>())
+        shooter->health = 1e9f;
   auto window =
       bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
   if (!window) return;
@@ -186,6 +196,7 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   app::SceneFrame probe;
   std::size_t shapes = 0;
   std::uint64_t allocations = 0;
+  int inPlay = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rt.runFrame(1.0f / 60);
@@ -197,6 +208,7 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
     allocations += bench::stopCountingAllocations();
     drawing += Clock::now() - start;
     shapes = window->scene().lastDrawn();
+    if (window->hudState().inPlay() && !window->adverts().fullScreen()) ++inPlay;
 
     // The same frame's 3D pass alone, without the collectors and overlays.
     const app::SceneFrame& drawn = window->scene().lastFrame();
@@ -223,6 +235,11 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
     probing += Clock::now() - start;
     window->present();
   }
+  if (const char* shot = std::getenv("ROBOTS_BENCH_SCREENSHOT"); shot && *shot) {
+    window->renderFrame();
+    if (!app::Screenshot::capture(shot, window->width(), window->height()))
+      std::fprintf(stderr, "could not write %s\n", shot);
+  }
   const auto frames = static_cast<double>(state.iterations());
   const double ms = std::chrono::duration<double, std::milli>(drawing).count() / frames;
   const double passMs = std::chrono::duration<double, std::milli>(passing).count() / frames;
@@ -239,9 +256,9 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
       "gameplay scene with %d enemies: %.2f ms a frame (%.0f fps) at %dx%d, %zu shapes drawn; "
       "its 3D pass alone %.2f ms; instanced boxes of the same placements %.2f ms; ratio %.2f "
       "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms); %.1f heap allocations a window "
-      "frame (goal: 0)\n",
+      "frame (goal: 0); the HUD up in %d of %lld frames\n",
       kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, passMs, probeMs, ms / probeMs,
-      passMs / probeMs, perFrame);
+      passMs / probeMs, perFrame, inPlay, static_cast<long long>(state.iterations()));
 }
 
 BENCHMARK(RenderGameplaySceneThousandEnemies)
