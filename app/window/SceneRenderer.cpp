@@ -205,8 +205,12 @@ void SceneRenderer::shutdown() {
 }
 
 void SceneRenderer::draw(engine::Runtime& runtime, int x, int y, int width, int height) {
-  SceneCollector::collect(runtime, frame_);
+  collect(runtime);
   draw(frame_, x, y, width, height);
+}
+
+void SceneRenderer::collect(engine::Runtime& runtime) {
+  SceneCollector::collect(runtime, frame_);
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int height) {

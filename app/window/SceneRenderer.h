@@ -44,6 +44,9 @@ class SceneRenderer {
   /// Collects the runtime's frame and draws it into the viewport (x, y from the bottom-left,
   /// in pixels). Clears colour and depth inside the viewport first.
   void draw(engine::Runtime& runtime, int x, int y, int width, int height);
+  /// Collects the runtime's frame into `lastFrame` without drawing it (then `draw(lastFrame(),
+  /// ...)` draws it).
+  void collect(engine::Runtime& runtime);
   /// Draws an already collected frame.
   void draw(const SceneFrame& frame, int x, int y, int width, int height);
 

@@ -93,6 +93,8 @@ bool WindowApp::open() {
   }
   minimap_.setDotTexture(dot_.texture());
   updateSize();
+  readerStop_ = false;
+  reader_ = std::thread([this] { readerLoop(); });
   if (options_.audio) openAudio();
   engine::log(std::string("Window: opened ") + std::to_string(drawableWidth_) + "x" +
               std::to_string(drawableHeight_) + " with the " + SDL_GetCurrentVideoDriver() +
@@ -122,6 +124,11 @@ void WindowApp::openAudio() {
 }
 
 void WindowApp::close() {
+  if (reader_.joinable()) {
+    readerStop_ = true;
+    readStart_.release();
+    reader_.join();
+  }
   if (engine::AudioSource::output() == &audio_) engine::AudioSource::setOutput(nullptr);
   audio_.close();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -210,14 +217,21 @@ void WindowApp::renderFrame() {
   const int vw = static_cast<int>(std::lround(viewport_.width() * sx));
   const int vh = static_cast<int>(std::lround(viewport_.height() * sy));
   const int vy = h - static_cast<int>(std::lround(viewport_.top() * sy)) - vh;
-  scene_.draw(runtime_, vx, vy, vw, vh);
+  scene_.collect(runtime_);
+  // The UI and the overlays' state are read meanwhile (see the header comment).
+  const bool reading = reader_.joinable();
+  if (reading) readStart_.release();
+  scene_.draw(scene_.lastFrame(), vx, vy, vw, vh);
   // Hands the 3D pass to the rasterizer now, so it draws while the overlays and UI are built.
   glFlush();
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  ui_.collect(runtime_);
+  if (reading)
+    readDone_.acquire();
+  else
+    readFrame();
   // The overlays go into the background list before the UI, so every panel draws over them.
   drawOverlays(*ImGui::GetBackgroundDrawList());
   uiRenderer_.draw(ui_, viewport_, *ImGui::GetBackgroundDrawList(), font_, input_.pointer());
@@ -235,8 +249,21 @@ void WindowApp::renderFrame() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void WindowApp::drawOverlays(ImDrawList& list) {
+void WindowApp::readFrame() {
+  ui_.collect(runtime_);
   hudState_.read(runtime_);
+}
+
+void WindowApp::readerLoop() {
+  for (;;) {
+    readStart_.acquire();
+    if (readerStop_) return;
+    readFrame();
+    readDone_.release();
+  }
+}
+
+void WindowApp::drawOverlays(ImDrawList& list) {
   hud_.update(hudState_, runtime_.unscaledDelta());
   // A full-screen advert covers the game: the overlays draw as out of play (nothing).
   static const HudState kCovered;

@@ -15,12 +15,20 @@
 // (which flushes the stored settings) before returning. A minimised window pauses the
 // application (`applicationPause(true)`, and no frames run) until it is restored.
 //
+// Drawing a frame: the 3D pass's draw list is collected first; then, while this thread issues the
+// 3D pass (GL only, touching no scene object), a reader thread of the window's own collects the UI
+// elements and reads the overlays' game state (both only read the loaded scenes, and nothing else
+// runs on them meanwhile); the overlays and UI are built once it is done.
+//
 // The executable calls `runWindow`; tests and the render benchmark open a `WindowApp` and drive
 // single frames with `renderFrame`.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/window/AdvertOverlay.h"
@@ -142,6 +150,10 @@ class WindowApp {
   /// The gameplay overlays (health, enemy bars, objective marker, minimap) over the 3D view,
   /// under the UI; not while a full-screen advert covers the game.
   void drawOverlays(ImDrawList& list);
+  /// The reader thread's work: the UI elements and the overlays' game state of this frame.
+  void readFrame();
+  /// The reader thread's loop, from `open` to `close`.
+  void readerLoop();
 
   engine::Runtime& runtime_;
   WindowOptions options_;
@@ -166,6 +178,9 @@ class WindowApp {
   InputMapper input_;
   AdvertOverlay adverts_;
   SdlAudioOutput audio_;
+  std::thread reader_;
+  std::binary_semaphore readStart_{0}, readDone_{0};
+  std::atomic<bool> readerStop_{false};
 };
 
 }  // namespace app
