@@ -7,11 +7,15 @@
 // The second benchmark clones the level's enemy template 1,000 times in front of the camera and
 // draws the same frame against a probe: the collected shapes drawn again as instanced boxes with
 // the same placements (the cheapest way the 3D pass can draw that many shapes), and prints the
-// ratio. Goals: within 1.3x the probe, and the 1,000 enemies under 16.7 ms a frame.
+// ratios of the whole frame and of its 3D pass alone to it. Goals: within 1.3x the probe, and the
+// 1,000 enemies under 16.7 ms a frame. Both also count the heap allocations the window makes per
+// drawn frame after the warm-up (goal: none). With $ROBOTS_BENCH_SCREENSHOT set to a PNG path, the
+// 1,000 enemies' last frame is also written there, to look at.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +25,9 @@
 
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
+#include "app/window/Screenshot.h"
 #include "app/window/WindowApp.h"
+#include "bench/AllocationCount.h"
 #include "bench/BenchWindow.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -31,6 +37,8 @@
 #include "engine/render/Camera.h"
 #include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
+#include "platform/shooter/ShooterController.h"
+#include "transform/SiitingCar.h"
 
 namespace {
 
@@ -114,13 +122,16 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
   if (!window) return;
   using Clock = std::chrono::steady_clock;
   Clock::duration drawing{};
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rt.runFrame(1.0f / 60);
     state.ResumeTiming();
     const auto start = Clock::now();
+    bench::startCountingAllocations();
     window->renderFrame();
     window->finish();
+    allocations += bench::stopCountingAllocations();
     drawing += Clock::now() - start;
     window->present();
   }
@@ -129,8 +140,14 @@ void RenderGameplaySceneFrame(benchmark::State& state) {
   state.counters["ms"] = ms;
   state.counters["fps"] = 1000.0 / ms;
   state.counters["shapes"] = static_cast<double>(window->scene().lastDrawn());
-  std::printf("gameplay scene render frame: %.2f ms (%.0f fps) at %dx%d, %zu shapes\n", ms,
-              1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window->scene().lastDrawn()));
+  const double perFrame =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocations"] = perFrame;
+  std::printf(
+      "gameplay scene render frame: %.2f ms (%.0f fps) at %dx%d, %zu shapes, %.1f heap "
+      "allocations a frame\n",
+      ms, 1000.0 / ms, kWidth, kHeight, static_cast<std::size_t>(window->scene().lastDrawn()),
+      perFrame);
 }
 
 }  // namespace
@@ -165,6 +182,12 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
       if (copy) copy->setActive(true);
     }
 
+  // The player outlives the field's fire, so that every frame shows the HUD rather than the game
+  // over dialog and its advert.
+  if (const game::SiitingCar* forms = game::SiitingCar::instance.get())
+    if (engine::GameObject* player = forms->RobotPlayer.get())
+      if (auto* shooter = player->getComponent<platform::ShooterController>())
+        shooter->health = 1e9f;
   auto window =
       bench::openBenchWindow(state, rt, kWidth, kHeight, [&rt] { rt.runFrame(1.0f / 60); });
   if (!window) return;
@@ -172,15 +195,20 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   Clock::duration drawing{}, passing{}, probing{};
   app::SceneFrame probe;
   std::size_t shapes = 0;
+  std::uint64_t allocations = 0;
+  int inPlay = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rt.runFrame(1.0f / 60);
     state.ResumeTiming();
     auto start = Clock::now();
+    bench::startCountingAllocations();
     window->renderFrame();
     window->finish();
+    allocations += bench::stopCountingAllocations();
     drawing += Clock::now() - start;
     shapes = window->scene().lastDrawn();
+    if (window->hudState().inPlay() && !window->adverts().fullScreen()) ++inPlay;
 
     // The same frame's 3D pass alone, without the collectors and overlays.
     const app::SceneFrame& drawn = window->scene().lastFrame();
@@ -207,6 +235,11 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
     probing += Clock::now() - start;
     window->present();
   }
+  if (const char* shot = std::getenv("ROBOTS_BENCH_SCREENSHOT"); shot && *shot) {
+    window->renderFrame();
+    if (!app::Screenshot::capture(shot, window->width(), window->height()))
+      std::fprintf(stderr, "could not write %s\n", shot);
+  }
   const auto frames = static_cast<double>(state.iterations());
   const double ms = std::chrono::duration<double, std::milli>(drawing).count() / frames;
   const double passMs = std::chrono::duration<double, std::milli>(passing).count() / frames;
@@ -215,13 +248,17 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   state.counters["probe_ms"] = probeMs;
   state.counters["pass_ms"] = passMs;
   state.counters["ratio"] = ms / probeMs;
+  state.counters["pass_ratio"] = passMs / probeMs;
   state.counters["shapes"] = static_cast<double>(shapes);
+  const double perFrame = static_cast<double>(allocations) / frames;
+  state.counters["allocations"] = perFrame;
   std::printf(
       "gameplay scene with %d enemies: %.2f ms a frame (%.0f fps) at %dx%d, %zu shapes drawn; "
       "its 3D pass alone %.2f ms; instanced boxes of the same placements %.2f ms; ratio %.2f "
-      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms)\n",
+      "(3D pass alone %.2f; goals: at most 1.3, under 16.7 ms); %.1f heap allocations a window "
+      "frame (goal: 0); the HUD up in %d of %lld frames\n",
       kEnemies, ms, 1000.0 / ms, kWidth, kHeight, shapes, passMs, probeMs, ms / probeMs,
-      passMs / probeMs);
+      passMs / probeMs, perFrame, inPlay, static_cast<long long>(state.iterations()));
 }
 
 BENCHMARK(RenderGameplaySceneThousandEnemies)

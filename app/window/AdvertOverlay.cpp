@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
 
 namespace app {
 
@@ -17,10 +17,10 @@ ImU32 rgba(int r, int g, int b, int a = 255) {
 }
 
 void centredText(ImDrawList& list, ImFont* font, float size, float cx, float y, ImU32 col,
-                 const std::string& text) {
+                 const char* text) {
   if (!font) return;
-  float w = font->CalcTextSizeA(size, 1e9f, 0, text.c_str()).x;
-  list.AddText(font, size, {cx - w / 2, y}, col, text.c_str());
+  float w = font->CalcTextSizeA(size, 1e9f, 0, text).x;
+  list.AddText(font, size, {cx - w / 2, y}, col, text);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void AdvertOverlay::draw(ImDrawList& list, ImFont* font, int windowWidth, int wi
   centredText(list, font, 32 * unit, w / 2, h * 0.30f + 90 * unit, rgba(230, 230, 230),
               "Test advert of the simulated advert SDK");
 
-  std::string corner = "Close";
+  const char* corner = "Close";
   if (rewarded) {
     float left = rewardCountdown();
     float done = 1 - left / kRewardSeconds;
@@ -150,9 +150,9 @@ void AdvertOverlay::draw(ImDrawList& list, ImFont* font, int windowWidth, int wi
                        rgba(255, 255, 255, 60), barH / 2);
     list.AddRectFilled({(w - barW) / 2, barY}, {(w - barW) / 2 + barW * done, barY + barH},
                        rgba(255, 255, 255, 230), barH / 2);
-    std::string status =
-        left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                 : "Reward earned";
+    char status[32] = "Reward earned";
+    if (left > 0)
+      std::snprintf(status, sizeof status, "Reward in %d s", static_cast<int>(std::ceil(left)));
     centredText(list, font, 36 * unit, w / 2, barY + 40 * unit, rgba(255, 255, 255), status);
     if (left > 0) corner = "Skip (no reward)";
   }

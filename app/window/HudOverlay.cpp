@@ -22,7 +22,6 @@ constexpr ImU32 kText = IM_COL32(255, 255, 255, 240);
 constexpr ImU32 kShadow = IM_COL32(0, 0, 0, 170);
 constexpr ImU32 kGoal = IM_COL32(80, 235, 120, 255);
 constexpr ImU32 kGoalEdge = IM_COL32(10, 40, 20, 230);
-constexpr ImU32 kEnemyFill = IM_COL32(230, 60, 50, 255);
 
 ImU32 opaque(const unsigned char* c) {
   return IM_COL32(c[0], c[1], c[2], 255);
@@ -88,6 +87,10 @@ void bar(ImDrawList& list, ImVec2 min, ImVec2 max, float fraction, ImU32 fill, f
 
 }  // namespace
 
+const float HudOverlay::kEnemyPanel[4] = {15 / 255.0f, 18 / 255.0f, 24 / 255.0f, 215 / 255.0f};
+const float HudOverlay::kEnemyTrack[4] = {50 / 255.0f, 52 / 255.0f, 60 / 255.0f, 1};
+const float HudOverlay::kEnemyFill[4] = {230 / 255.0f, 60 / 255.0f, 50 / 255.0f, 1};
+
 bool HudOverlay::project(const Mat4& viewProjection, engine::Vec3 world, const CanvasViewport& v,
                          engine::Vec2& window, float& depth) {
   const Clip c = toClip(viewProjection, world);
@@ -120,11 +123,12 @@ engine::Vec2 HudOverlay::shake() const {
 void HudOverlay::draw(const HudState& state, const Mat4& viewProjection,
                       const CanvasViewport& viewport, ImDrawList& list, ImFont* font) {
   enemyBars_ = 0;
+  bars_.clear();
   goalMark_ = GoalMark::None;
   if (!state.inPlay()) return;
   list.PushClipRect({viewport.left(), viewport.top()},
                     {viewport.left() + viewport.width(), viewport.top() + viewport.height()});
-  drawEnemyBars(state, viewProjection, viewport, list);
+  placeEnemyBars(state, viewProjection, viewport);
   drawGoal(state, viewProjection, viewport, list, font);
   drawHealth(state, viewport, list, font);
   drawFlash(viewport, list);
@@ -171,8 +175,8 @@ void HudOverlay::drawFlash(const CanvasViewport& v, ImDrawList& list) const {
   list.AddRectFilledMultiColor({r - band, t}, {r, b}, clear, edge, edge, clear);
 }
 
-void HudOverlay::drawEnemyBars(const HudState& state, const Mat4& viewProjection,
-                               const CanvasViewport& v, ImDrawList& list) {
+void HudOverlay::placeEnemyBars(const HudState& state, const Mat4& viewProjection,
+                                const CanvasViewport& v) {
   constexpr float kHeadroom = 2.8f, kWidth = 44, kHeight = 6;
   const float s = v.scale();
   for (const HudEnemy& enemy : state.enemies()) {
@@ -184,9 +188,10 @@ void HudOverlay::drawEnemyBars(const HudState& state, const Mat4& viewProjection
     if (at.x < v.left() || at.x > v.left() + v.width() || at.y < v.top() ||
         at.y > v.top() + v.height())
       continue;
-    const ImVec2 min{at.x - kWidth * 0.5f * s, at.y - kHeight * s};
-    const ImVec2 max{at.x + kWidth * 0.5f * s, at.y};
-    bar(list, min, max, enemy.health, kEnemyFill, 1.5f * s);
+    bars_.push_back({{at.x - kWidth * 0.5f * s, at.y - kHeight * s},
+                     {at.x + kWidth * 0.5f * s, at.y},
+                     std::clamp(enemy.health, 0.0f, 1.0f),
+                     1.5f * s});
     ++enemyBars_;
   }
 }

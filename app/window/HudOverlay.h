@@ -6,11 +6,16 @@
 //   while the player drives;
 // - when the player is hit, a red edge vignette that fades out over `kFlashSeconds` and a short
 //   shake of the health bars;
-// - a small health bar over each live enemy in front of the camera (within `kEnemyBarRange`);
+// - a small health bar over each live enemy in front of the camera (within `kEnemyBarRange`),
+//   left off when its point lies outside the view; these are not put in the draw list but kept
+//   in `enemyBars` for the window app to draw in one batch (`BarBatch`) under the draw list;
 // - the way to the nearest objective: a marker over it with its distance when it is in view, or
 //   an arrow at the edge of the view pointing toward it with its distance in metres.
 // World positions are placed with the 3D pass's own view-projection matrix.
 
+#include <vector>
+
+#include "app/window/BarBatch.h"
 #include "app/window/CanvasViewport.h"
 #include "app/window/HudState.h"
 #include "app/window/Mat4.h"
@@ -57,6 +62,10 @@ class HudOverlay {
   float flash() const { return flash_; }
   /// Enemy bars drawn in the last frame.
   int enemyBarsDrawn() const { return enemyBars_; }
+  /// The enemy bars of the last frame, in window pixels, in drawing order.
+  const std::vector<BarQuad>& enemyBars() const { return bars_; }
+  /// Colours of an enemy bar's panel, track and fill, RGBA 0..1.
+  static const float kEnemyPanel[4], kEnemyTrack[4], kEnemyFill[4];
   /// How the objective was shown in the last frame.
   GoalMark goalMark() const { return goalMark_; }
   /// Where (window pixels) the objective marker or arrow was drawn in the last frame.
@@ -66,8 +75,7 @@ class HudOverlay {
   void drawHealth(const HudState& state, const CanvasViewport& v, ImDrawList& list,
                   ImFont* font) const;
   void drawFlash(const CanvasViewport& v, ImDrawList& list) const;
-  void drawEnemyBars(const HudState& state, const Mat4& viewProjection, const CanvasViewport& v,
-                     ImDrawList& list);
+  void placeEnemyBars(const HudState& state, const Mat4& viewProjection, const CanvasViewport& v);
   void drawGoal(const HudState& state, const Mat4& viewProjection, const CanvasViewport& v,
                 ImDrawList& list, ImFont* font);
   /// The shake offset now, canvas units.
@@ -75,6 +83,7 @@ class HudOverlay {
 
   float flash_ = 0, shake_ = 0, clock_ = 0;
   int enemyBars_ = 0;
+  std::vector<BarQuad> bars_;
   GoalMark goalMark_ = GoalMark::None;
   engine::Vec2 goalAt_;
 };

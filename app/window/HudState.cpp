@@ -24,10 +24,11 @@ bool shown(const engine::Handle<engine::GameObject>& object) {
   return o && o->activeInHierarchy();
 }
 
-bool isObjective(engine::Behaviour& b) {
-  return dynamic_cast<game::LevelComplete*>(&b) || dynamic_cast<game::CheckpointComplete*>(&b) ||
-         dynamic_cast<game::StuntsFinishing*>(&b) || dynamic_cast<game::CarDelievry*>(&b) ||
-         dynamic_cast<game::Destination*>(&b);
+bool isObjective(const engine::Component& b) {
+  return dynamic_cast<const game::LevelComplete*>(&b) ||
+         dynamic_cast<const game::CheckpointComplete*>(&b) ||
+         dynamic_cast<const game::StuntsFinishing*>(&b) ||
+         dynamic_cast<const game::CarDelievry*>(&b) || dynamic_cast<const game::Destination*>(&b);
 }
 
 /// The map shows about as far as the minimap camera would see from its height.
@@ -68,15 +69,24 @@ void HudState::read(engine::Runtime& runtime) {
 
 void HudState::visit(engine::GameObject& object) {
   if (!object.activeInHierarchy()) return;
+  auto classify = [](const engine::Component& c) {
+    if (dynamic_cast<const game::DamageManager*>(&c)) return Kind::Enemy;
+    if (isObjective(c)) return Kind::Objective;
+    if (dynamic_cast<const platform::Minimap*>(&c)) return Kind::Minimap;
+    return Kind::Other;
+  };
   for (const auto& component : object.components()) {
+    const Kind kind = kinds_.of(*component, classify);
+    if (kind == Kind::Other) continue;
     engine::Behaviour* b = component->asBehaviour();
     if (!b || !b->isActiveAndEnabled()) continue;
-    if (auto* enemy = dynamic_cast<game::DamageManager*>(b)) {
-      if (enemy->HP > 0) enemies_.push_back({object.transform().position(), enemyHealth(*enemy)});
-    } else if (isObjective(*b)) {
+    if (kind == Kind::Enemy) {
+      auto& enemy = static_cast<game::DamageManager&>(*b);
+      if (enemy.HP > 0) enemies_.push_back({object.transform().position(), enemyHealth(enemy)});
+    } else if (kind == Kind::Objective) {
       objectives_.push_back(object.transform().position());
-    } else if (auto* map = dynamic_cast<platform::Minimap*>(b); map && !minimap_) {
-      minimap_ = map;
+    } else if (!minimap_) {
+      minimap_ = static_cast<platform::Minimap*>(b);
     }
   }
   for (const auto& child : object.children()) visit(*child);
@@ -85,12 +95,11 @@ void HudState::visit(engine::GameObject& object) {
 float HudState::enemyHealth(game::DamageManager& enemy) {
   static const float kStartingHealth = static_cast<float>(game::DamageManager().HP);
   const float hp = static_cast<float>(enemy.HP);
-  auto it = std::find_if(tracked_.begin(), tracked_.end(),
-                         [&](const Tracked& t) { return t.enemy == &enemy; });
-  if (it == tracked_.end()) {
-    tracked_.push_back({engine::Handle<game::DamageManager>(&enemy), hp});
-    it = tracked_.end() - 1;
-  }
+  const std::uint64_t id = enemy.id();
+  auto it = std::lower_bound(tracked_.begin(), tracked_.end(), id,
+                             [](const Tracked& t, std::uint64_t key) { return t.id < key; });
+  if (it == tracked_.end() || it->id != id)
+    it = tracked_.insert(it, {id, engine::Handle<game::DamageManager>(&enemy), hp});
   it->highest = std::max({it->highest, hp, kStartingHealth});
   return std::clamp(hp / it->highest, 0.0f, 1.0f);
 }

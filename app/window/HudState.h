@@ -21,14 +21,17 @@
 //   and stunt finishes, car-delivery zones and delivery destinations. Failure zones are not
 //   places to go and are left out.
 //
-// Reading walks the active objects of the loaded scenes once; the lists keep their storage from
-// frame to frame.
+// Reading walks the active objects of the loaded scenes once, without allocating once the lists
+// have grown: they keep their storage from frame to frame, each component type is classified
+// once (`engine::KindCache`), and the enemies' highest health is kept sorted by object id.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/KindCache.h"
 
 namespace engine {
 class Runtime;
@@ -93,9 +96,12 @@ class HudState {
 
  private:
   struct Tracked {
+    std::uint64_t id = 0;
     engine::Handle<game::DamageManager> enemy;
     float highest = 0;
   };
+  /// What a component is to the overlays.
+  enum class Kind : unsigned char { Other, Enemy, Objective, Minimap };
   void clear();
   void visit(engine::GameObject& object);
   void readPlayer();
@@ -111,7 +117,9 @@ class HudState {
   bool mapTurns_ = true;
   std::vector<HudEnemy> enemies_;
   std::vector<engine::Vec3> objectives_;
+  // By object id, so an enemy's entry is found by a binary search.
   std::vector<Tracked> tracked_;
+  engine::KindCache<Kind> kinds_;
   platform::Minimap* minimap_ = nullptr;
 
   // Across frames: the controller last read and its health, and the car health last read.

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+
+#include "app/window/DotSprite.h"
 
 namespace app {
 
@@ -67,13 +70,22 @@ void MinimapOverlay::draw(const HudState& state, const SceneFrame& frame,
   drawShapes(frame, list);
 
   bool inside = false;
+  // All the dots go into one draw command with the dot texture bound.
+  const auto texture = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(dotTexture_));
+  const float radius = DotSprite::kRadius * s, half = DotSprite::kHalfSide * radius;
+  if (dotTexture_) list.PushTextureID(texture);
   for (const HudEnemy& enemy : state.enemies()) {
     const engine::Vec2 p = toMap(enemy.position.x, enemy.position.z, inside);
     if (!inside) continue;
-    list.AddCircleFilled({p.x, p.y}, 4.5f * s, kEnemy, 12);
-    list.AddCircle({p.x, p.y}, 4.5f * s, kOutline, 12, 1.2f * s);
+    if (dotTexture_) {
+      list.AddImage(texture, {p.x - half, p.y - half}, {p.x + half, p.y + half});
+    } else {
+      list.AddCircleFilled({p.x, p.y}, radius, kEnemy, 12);
+      list.AddCircle({p.x, p.y}, radius, kOutline, 12, DotSprite::kOutline * s);
+    }
     ++enemyDots_;
   }
+  if (dotTexture_) list.PopTextureID();
 
   if (const engine::Vec3* goal = state.goal()) {
     engine::Vec2 p = toMap(goal->x, goal->z, inside);

@@ -4,7 +4,9 @@
 // the large shapes the 3D pass draws: ground, roads, blocks, buildings, landmarks, in their own
 // colours), turned so the player's heading points up when the game's minimap turns with its
 // target (with an "N" on the rim toward +Z), else with +Z up. The player is a yellow arrow at the
-// centre, enemies are red dots, and the nearest objective is a green marker, held on the rim
+// centre, enemies are red dots (one textured quad each from `DotSprite` once the window app has
+// given its texture, else drawn as circles), those whose dot would not touch the map left out,
+// and the nearest objective is a green marker, held on the rim
 // when it lies beyond the map's range. The range is the one `HudState::mapRange` gives.
 
 #include "app/window/CanvasViewport.h"
@@ -27,6 +29,8 @@ class MinimapOverlay {
   /// Shapes whose footprint is smaller than this across (metres) are left off the map.
   static constexpr float kSmallestShape = 6;
 
+  /// The GL texture of the enemy dot (`DotSprite`); 0 draws the dots as circles.
+  void setDotTexture(unsigned texture) { dotTexture_ = texture; }
   /// Draws the map for `state` over the shapes of `frame` (nothing unless `state` is in play).
   void draw(const HudState& state, const SceneFrame& frame, const CanvasViewport& viewport,
             ImDrawList& list, ImFont* font);
@@ -50,6 +54,7 @@ class MinimapOverlay {
   float pixelsPerMetre_ = 1, halfSize_ = 1;
   float originX_ = 0, originZ_ = 0, sin_ = 0, cos_ = 1;
   int enemyDots_ = 0;
+  unsigned dotTexture_ = 0;
   bool goalShown_ = false, goalOnRim_ = false;
 };
 

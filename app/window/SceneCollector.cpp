@@ -7,12 +7,21 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/KindCache.h"
 
 namespace app {
 
 namespace {
 /// Effect words in material names, lower case.
 constexpr std::string_view kEffectWords[] = {"additive", "translucent", "bright", "glow"};
+
+/// Whether a component is a renderer, by its dynamic type (each thread keeps its own table).
+bool isRenderer(const engine::Component& c) {
+  thread_local engine::KindCache<bool> renderers;
+  return renderers.of(c, [](const engine::Component& t) {
+    return dynamic_cast<const engine::Renderer*>(&t) != nullptr;
+  });
+}
 }  // namespace
 
 bool SceneCollector::isTranslucent(const engine::Material& material) {
@@ -76,8 +85,9 @@ void SceneCollector::visit(engine::GameObject& object, const Mat4& parent, Scene
   const engine::Transform& t = object.transform();
   Mat4 world = parent * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& component : object.components()) {
-    auto* renderer = dynamic_cast<const engine::Renderer*>(component.get());
-    if (!renderer || !renderer->enabled()) continue;
+    if (!isRenderer(*component)) continue;
+    const auto* renderer = static_cast<const engine::Renderer*>(component.get());
+    if (!renderer->enabled()) continue;
     bool translucent = false;
     DrawItem item = look(*renderer, translucent);
     item.model = world;

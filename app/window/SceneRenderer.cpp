@@ -26,6 +26,9 @@ constexpr float kCoarseBelow = 1.0f / 60;
 // edge is dropped.
 constexpr float kCullMargin = 1.1f;
 
+// Batches of at least this many shapes are handed to the rasterizer as soon as they are issued.
+constexpr std::size_t kFlushAfter = 256;
+
 constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kNormalMatrix = 6, kColour = 9;
 
 // Lighting and fog are worked out per vertex: the software rasterizer's cost is mostly per
@@ -202,8 +205,12 @@ void SceneRenderer::shutdown() {
 }
 
 void SceneRenderer::draw(engine::Runtime& runtime, int x, int y, int width, int height) {
-  SceneCollector::collect(runtime, frame_);
+  collect(runtime);
   draw(frame_, x, y, width, height);
+}
+
+void SceneRenderer::collect(engine::Runtime& runtime) {
+  SceneCollector::collect(runtime, frame_);
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int height) {
@@ -263,13 +270,16 @@ void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int h
 }
 
 void SceneRenderer::drawGround() {
-  DrawItem ground;
-  ground.shape = Shape::Plane;
-  ground.model = Mat4::trs({}, {}, {40, 1, 40});
-  ground.colour = {0.36f, 0.40f, 0.36f};
+  if (ground_.empty()) {
+    DrawItem ground;
+    ground.shape = Shape::Plane;
+    ground.model = Mat4::trs({}, {}, {40, 1, 40});
+    ground.colour = {0.36f, 0.40f, 0.36f};
+    ground_.push_back(ground);
+  }
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
-  drawBatches({ground});
+  drawBatches(ground_);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // The grid's instance attributes are constant: identity placement, a dark line colour.
@@ -288,17 +298,16 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
   if (items.empty()) return;
   for (auto& list : byShape_) list.clear();
   for (const DrawItem& item : items)
-    if (int slot = meshSlot(item); slot >= 0)
-      byShape_[static_cast<std::size_t>(slot)].push_back(&item);
+    if (int slot = meshSlot(item); slot >= 0) {
+      const auto& m = item.model.m;
+      const float distance = (engine::Vec3{m[12], m[13], m[14]} - eye_).lengthSquared();
+      byShape_[static_cast<std::size_t>(slot)].push_back({distance, &item});
+    }
   // Near to far, so the depth test rejects hidden fragments before they are shaded; planes
   // (usually the ground, behind everything) come last by drawing order.
-  for (auto& list : byShape_) {
-    auto distance = [this](const DrawItem* d) {
-      return (engine::Vec3{d->model.m[12], d->model.m[13], d->model.m[14]} - eye_).lengthSquared();
-    };
+  for (auto& list : byShape_)
     std::sort(list.begin(), list.end(),
-              [&](const DrawItem* a, const DrawItem* b) { return distance(a) < distance(b); });
-  }
+              [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
 
   std::size_t drawn = 0;
   for (const auto& list : byShape_) drawn += list.size();
@@ -307,7 +316,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
   staging_.resize(drawn * kInstanceFloats);
   std::size_t at = 0;
   for (std::size_t s : kDrawOrder)
-    for (const DrawItem* item : byShape_[s]) putItem(&staging_[at++ * kInstanceFloats], *item);
+    for (const Placed& p : byShape_[s]) putItem(&staging_[at++ * kInstanceFloats], *p.item);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   // Orphan the previous contents so the driver need not wait for draws still reading them.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), nullptr,
@@ -323,6 +332,10 @@ void SceneRenderer::drawBatches(const std::vector<DrawItem>& items) {
     setInstanceAttributes(first * kInstanceStride);
     glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(list.size()));
+    // The software rasterizer shades a batch's fragments on its own threads once it is handed
+    // over, while the next batch's vertices are still being worked out here. Each hand-over
+    // costs a pass over the framebuffer's tiles, so only large batches are handed over early.
+    if (list.size() >= kFlushAfter) glFlush();
     first += list.size();
   }
 }

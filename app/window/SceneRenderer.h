@@ -5,8 +5,9 @@
 // translucent-bright shapes additively, and a default ground with a grid when the scene has no
 // plane. For speed on a software rasterizer, shapes whose bounding sphere (with a margin) lies
 // outside the view are left out, round shapes drawn small in the distance use coarser meshes,
-// and the rest are drawn near to far. The window app owns one and calls `draw` each
-// frame with a current GL context.
+// and the rest are drawn near to far, each large batch handed to the rasterizer (flushed) as soon
+// as it is issued so that its fragments are shaded while the next batch is set up. The window app
+// owns one and calls `draw` each frame with a current GL context.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +44,9 @@ class SceneRenderer {
   /// Collects the runtime's frame and draws it into the viewport (x, y from the bottom-left,
   /// in pixels). Clears colour and depth inside the viewport first.
   void draw(engine::Runtime& runtime, int x, int y, int width, int height);
+  /// Collects the runtime's frame into `lastFrame` without drawing it (then `draw(lastFrame(),
+  /// ...)` draws it).
+  void collect(engine::Runtime& runtime);
   /// Draws an already collected frame.
   void draw(const SceneFrame& frame, int x, int y, int width, int height);
 
@@ -79,7 +83,14 @@ class SceneRenderer {
   GLuint gridVao_ = 0, gridVbo_ = 0;
   GLsizei gridVertices_ = 0;
   std::vector<float> staging_;
-  std::array<std::vector<const DrawItem*>, kMeshSlots> byShape_;
+  /// The default ground, made once.
+  std::vector<DrawItem> ground_;
+  /// A shape to draw with its squared distance from the eye, worked out once for the sort.
+  struct Placed {
+    float distance;
+    const DrawItem* item;
+  };
+  std::array<std::vector<Placed>, kMeshSlots> byShape_;
   SceneFrame frame_;
   Mat4 lastViewProjection_;
   std::size_t lastDrawn_ = 0;

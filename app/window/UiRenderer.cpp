@@ -137,40 +137,40 @@ void UiRenderer::drawText(const engine::UiElement& e, const CanvasViewport& v, I
   Box b = box(e, v);
   const float wrap = b.max.x - b.min.x;
 
-  // Lines: split at newlines, then wrapped to the rectangle's width (when it has one).
-  struct Line {
-    const char* begin;
-    const char* end;
+  // Lines: split at newlines, then wrapped to the rectangle's width (when it has one). They are
+  // walked twice, to count them and to draw them, so that no list of them is built each frame.
+  const char* const end = text.data() + text.size();
+  auto forEachLine = [&](auto&& use) {
+    const char* s = text.data();
+    while (s <= end) {
+      const char* paragraphEnd = std::find(s, end, '\n');
+      const char* p = s;
+      do {
+        const char* lineEnd =
+            wrap > 0 ? font->CalcWordWrapPositionA(scale, p, paragraphEnd, wrap) : paragraphEnd;
+        if (lineEnd == p && p < paragraphEnd) ++lineEnd;
+        use(p, lineEnd);
+        p = lineEnd;
+        while (p < paragraphEnd && *p == ' ') ++p;
+      } while (p < paragraphEnd);
+      s = paragraphEnd + 1;
+    }
   };
-  std::vector<Line> lines;
-  const char* s = text.data();
-  const char* end = text.data() + text.size();
-  while (s <= end) {
-    const char* paragraphEnd = std::find(s, end, '\n');
-    const char* p = s;
-    do {
-      const char* lineEnd =
-          wrap > 0 ? font->CalcWordWrapPositionA(scale, p, paragraphEnd, wrap) : paragraphEnd;
-      if (lineEnd == p && p < paragraphEnd) ++lineEnd;
-      lines.push_back({p, lineEnd});
-      p = lineEnd;
-      while (p < paragraphEnd && *p == ' ') ++p;
-    } while (p < paragraphEnd);
-    s = paragraphEnd + 1;
-  }
+  std::size_t lines = 0;
+  forEachLine([&](const char*, const char*) { ++lines; });
 
-  const float totalHeight = size * static_cast<float>(lines.size());
+  const float totalHeight = size * static_cast<float>(lines);
   float y = (b.min.y + b.max.y - totalHeight) * 0.5f;
   if (e.size.y <= 0) y = b.min.y;
   const ImU32 col = colour(grey(e.text->colour(), e.greyed), e.greyed ? 0.6f : 1);
-  for (const Line& line : lines) {
-    const char* visibleEnd = line.end;
-    while (visibleEnd > line.begin && visibleEnd[-1] == ' ') --visibleEnd;
-    float width = font->CalcTextSizeA(size, FLT_MAX, 0, line.begin, visibleEnd).x;
+  forEachLine([&](const char* begin, const char* lineEnd) {
+    const char* visibleEnd = lineEnd;
+    while (visibleEnd > begin && visibleEnd[-1] == ' ') --visibleEnd;
+    float width = font->CalcTextSizeA(size, FLT_MAX, 0, begin, visibleEnd).x;
     float x = e.size.x > 0 ? (b.min.x + b.max.x - width) * 0.5f : b.min.x;
-    list.AddText(font, size, {x, y}, col, line.begin, visibleEnd);
+    list.AddText(font, size, {x, y}, col, begin, visibleEnd);
     y += size;
-  }
+  });
 }
 
 }  // namespace app

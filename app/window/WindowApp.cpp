@@ -86,12 +86,15 @@ bool WindowApp::open() {
   loadFont();
   imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
   imguiGl_ = ImGui_ImplOpenGL3_Init("#version 330");
-  if (!imguiSdl_ || !imguiGl_ || !scene_.init()) {
+  if (!imguiSdl_ || !imguiGl_ || !scene_.init() || !bars_.init() || !dot_.init()) {
     engine::log("Window: could not set up drawing in the OpenGL context");
     close();
     return false;
   }
+  minimap_.setDotTexture(dot_.texture());
   updateSize();
+  readerStop_ = false;
+  reader_ = std::thread([this] { readerLoop(); });
   if (options_.audio) openAudio();
   engine::log(std::string("Window: opened ") + std::to_string(drawableWidth_) + "x" +
               std::to_string(drawableHeight_) + " with the " + SDL_GetCurrentVideoDriver() +
@@ -121,6 +124,11 @@ void WindowApp::openAudio() {
 }
 
 void WindowApp::close() {
+  if (reader_.joinable()) {
+    readerStop_ = true;
+    readStart_.release();
+    reader_.join();
+  }
   if (engine::AudioSource::output() == &audio_) engine::AudioSource::setOutput(nullptr);
   audio_.close();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -133,6 +141,9 @@ void WindowApp::close() {
   font_ = nullptr;
   if (context_) {
     scene_.shutdown();
+    bars_.shutdown();
+    minimap_.setDotTexture(0);
+    dot_.shutdown();
     SDL_GL_DeleteContext(context_);
   }
   context_ = nullptr;
@@ -206,12 +217,21 @@ void WindowApp::renderFrame() {
   const int vw = static_cast<int>(std::lround(viewport_.width() * sx));
   const int vh = static_cast<int>(std::lround(viewport_.height() * sy));
   const int vy = h - static_cast<int>(std::lround(viewport_.top() * sy)) - vh;
-  scene_.draw(runtime_, vx, vy, vw, vh);
+  scene_.collect(runtime_);
+  // The UI and the overlays' state are read meanwhile (see the header comment).
+  const bool reading = reader_.joinable();
+  if (reading) readStart_.release();
+  scene_.draw(scene_.lastFrame(), vx, vy, vw, vh);
+  // Hands the 3D pass to the rasterizer now, so it draws while the overlays and UI are built.
+  glFlush();
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  ui_.collect(runtime_);
+  if (reading)
+    readDone_.acquire();
+  else
+    readFrame();
   // The overlays go into the background list before the UI, so every panel draws over them.
   drawOverlays(*ImGui::GetBackgroundDrawList());
   uiRenderer_.draw(ui_, viewport_, *ImGui::GetBackgroundDrawList(), font_, input_.pointer());
@@ -219,12 +239,31 @@ void WindowApp::renderFrame() {
   adverts_.draw(*ImGui::GetForegroundDrawList(), font_, viewport_.windowWidth(),
                 viewport_.windowHeight());
   ImGui::Render();
+  // The enemies' bars lie under everything in the draw lists, as the overlays come first there.
+  bars_.draw(hud_.enemyBars(), static_cast<float>(viewport_.windowWidth()),
+             static_cast<float>(viewport_.windowHeight()), w, h,
+             {viewport_.left(), viewport_.top()},
+             {viewport_.left() + viewport_.width(), viewport_.top() + viewport_.height()},
+             HudOverlay::kEnemyPanel, HudOverlay::kEnemyTrack, HudOverlay::kEnemyFill);
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void WindowApp::drawOverlays(ImDrawList& list) {
+void WindowApp::readFrame() {
+  ui_.collect(runtime_);
   hudState_.read(runtime_);
+}
+
+void WindowApp::readerLoop() {
+  for (;;) {
+    readStart_.acquire();
+    if (readerStop_) return;
+    readFrame();
+    readDone_.release();
+  }
+}
+
+void WindowApp::drawOverlays(ImDrawList& list) {
   hud_.update(hudState_, runtime_.unscaledDelta());
   // A full-screen advert covers the game: the overlays draw as out of play (nothing).
   static const HudState kCovered;

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window front end: an SDL window with an OpenGL 3.3 core context and Dear ImGui,
 // drawing the runtime's scene (`SceneRenderer`), the gameplay overlays over it (`HudOverlay`,
-// `MinimapOverlay`, from `HudState`), its UI (`UiRenderer`) and the simulated advert SDK's adverts
+// `MinimapOverlay`, from `HudState`; the enemies' bars in one batch, `BarBatch`), its UI
+// (`UiRenderer`) and the simulated advert SDK's adverts
 // (`AdvertOverlay`), mapping keyboard and mouse to the game's input
 // (`InputMapper`, whose key help it shows along the bottom in the gameplay scene) and playing
 // audio (`SdlAudioOutput`).
@@ -14,16 +15,26 @@
 // (which flushes the stored settings) before returning. A minimised window pauses the
 // application (`applicationPause(true)`, and no frames run) until it is restored.
 //
+// Drawing a frame: the 3D pass's draw list is collected first; then, while this thread issues the
+// 3D pass (GL only, touching no scene object), a reader thread of the window's own collects the UI
+// elements and reads the overlays' game state (both only read the loaded scenes, and nothing else
+// runs on them meanwhile); the overlays and UI are built once it is done.
+//
 // The executable calls `runWindow`; tests and the render benchmark open a `WindowApp` and drive
 // single frames with `renderFrame`.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/window/AdvertOverlay.h"
+#include "app/window/BarBatch.h"
 #include "app/window/CanvasViewport.h"
+#include "app/window/DotSprite.h"
 #include "app/window/HudOverlay.h"
 #include "app/window/HudState.h"
 #include "app/window/InputMapper.h"
@@ -139,6 +150,10 @@ class WindowApp {
   /// The gameplay overlays (health, enemy bars, objective marker, minimap) over the 3D view,
   /// under the UI; not while a full-screen advert covers the game.
   void drawOverlays(ImDrawList& list);
+  /// The reader thread's work: the UI elements and the overlays' game state of this frame.
+  void readFrame();
+  /// The reader thread's loop, from `open` to `close`.
+  void readerLoop();
 
   engine::Runtime& runtime_;
   WindowOptions options_;
@@ -153,6 +168,8 @@ class WindowApp {
   int drawableWidth_ = 0, drawableHeight_ = 0;
   CanvasViewport viewport_;
   SceneRenderer scene_;
+  BarBatch bars_;
+  DotSprite dot_;
   engine::UiElements ui_;
   UiRenderer uiRenderer_;
   HudState hudState_;
@@ -161,6 +178,9 @@ class WindowApp {
   InputMapper input_;
   AdvertOverlay adverts_;
   SdlAudioOutput audio_;
+  std::thread reader_;
+  std::binary_semaphore readStart_{0}, readDone_{0};
+  std::atomic<bool> readerStop_{false};
 };
 
 }  // namespace app

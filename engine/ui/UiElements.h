@@ -16,9 +16,12 @@
 // is not fully transparent (a panel). Other elements let it through. A button is within reach
 // when a press at the centre of its rectangle stops at the button itself.
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/KindCache.h"
 
 namespace engine {
 class Runtime;
@@ -86,6 +89,10 @@ class UiElements {
   void visit(GameObject& object, const Rect* inherited, bool greyed, int sortingOrder);
 
   std::vector<UiElement> elements_;
+  // Kept from frame to frame: which UI classes each component type is, and the sort's storage.
+  KindCache<unsigned> kinds_;
+  std::vector<std::pair<int, std::size_t>> order_;
+  std::vector<UiElement> sorted_;
 };
 
 }  // namespace engine
