@@ -42,15 +42,31 @@ void ObjectPool::markFree(const std::shared_ptr<Entry>& entry) {
   std::push_heap(list.begin(), list.end(), kLater);
 }
 
+void ObjectPool::keep(std::shared_ptr<Entry> entry) {
+  Store& s = *store_;
+  if (const engine::GameObject* prefab = entry->prefab.get()) {
+    const std::size_t count = ++s.made[prefab];
+    auto& list = s.free[prefab];
+    if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+  }
+  s.entries.push_back(entry);
+  engine::GameObject* object = entry->object.get();
+  s.byObject.insert_or_assign(object, std::move(entry));
+}
+
 void ObjectPool::sweep() {
   Store& s = *store_;
   if (s.entries.size() < 2 * s.sweptSize + 64) return;
   std::erase_if(s.entries, [](const std::shared_ptr<Entry>& e) { return gone(e->object); });
   std::erase_if(s.byObject, [](const auto& kv) { return gone(kv.second->object); });
+  s.made.clear();
+  for (const auto& e : s.entries)
+    if (const engine::GameObject* prefab = e->prefab.get()) ++s.made[prefab];
   for (auto it = s.free.begin(); it != s.free.end();) {
     std::erase_if(it->second, [](const std::shared_ptr<Entry>& e) { return gone(e->object); });
     std::make_heap(it->second.begin(), it->second.end(), kLater);
-    it = it->second.empty() ? s.free.erase(it) : std::next(it);
+    // A template with clones left keeps its list (and its room) for when they come back.
+    it = it->second.empty() && !s.made.contains(it->first) ? s.free.erase(it) : std::next(it);
   }
   s.sweptSize = s.entries.size();
 }
@@ -85,8 +101,7 @@ engine::GameObject* ObjectPool::spawn(const engine::GameObject& prefab, engine::
   entry->prefab = const_cast<engine::GameObject*>(&prefab);
   entry->object = object;
   entry->order = s.nextOrder++;
-  s.entries.push_back(entry);
-  s.byObject[object] = std::move(entry);
+  keep(std::move(entry));
   if (auto* marker = object->getComponent<Poolable>()) {
     marker->owner_->pool = this;
     marker->owner_->prefab = const_cast<engine::GameObject*>(&prefab);
@@ -108,8 +123,8 @@ void ObjectPool::despawn(engine::GameObject& object) {
     entry->object = &object;
     if (auto* marker = object.getComponent<Poolable>()) entry->prefab = marker->owner_->prefab;
     entry->order = s.nextOrder++;
-    s.entries.push_back(entry);
-    found = s.byObject.insert_or_assign(&object, std::move(entry)).first;
+    keep(std::move(entry));
+    found = s.byObject.find(&object);
   }
   markFree(found->second);
   object.setActive(false);

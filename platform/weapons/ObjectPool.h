@@ -69,12 +69,17 @@ class ObjectPool : public engine::Behaviour {
     std::vector<std::shared_ptr<Entry>> entries;
     std::unordered_map<const engine::GameObject*, std::shared_ptr<Entry>> byObject;
     std::unordered_map<const engine::GameObject*, std::vector<std::shared_ptr<Entry>>> free;
+    /// How many entries each template has: its free list is kept at least that long, so giving
+    /// a clone back never grows it.
+    std::unordered_map<const engine::GameObject*, std::size_t> made;
     std::uint64_t nextOrder = 0;
     /// Entries kept after the last sweep of clones destroyed elsewhere.
     std::size_t sweptSize = 0;
   };
   /// Keeps `entry` as free for its template.
   void markFree(const std::shared_ptr<Entry>& entry);
+  /// Takes a new entry into the store (and room for it in its template's free list).
+  void keep(std::shared_ptr<Entry> entry);
   /// Forgets clones destroyed elsewhere once the store has doubled since the last sweep.
   void sweep();
   /// The clones this pool made; a copy starts with none.
