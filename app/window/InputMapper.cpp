@@ -82,7 +82,8 @@ std::span<const InputMapper::ButtonKey> InputMapper::buttonKeys() {
 std::string InputMapper::helpLine() {
   std::string line = "WASD/arrows move, drive or fly   Space/C engine   Q/E turn";
   for (const ButtonKey& b : kButtonKeys) line += std::string("   ") + b.keyName + " " + b.action;
-  line += "   1-6 special attacks   H U L K O energy attacks   N/Ctrl fire   Alt switch gun";
+  // The attack buttons name their keys in their captions; the fire buttons do not.
+  line += "   Ctrl fire   Alt gun";
   line += "   mouse: buttons, fire";
   return line;
 }
