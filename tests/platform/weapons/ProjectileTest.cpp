@@ -252,12 +252,34 @@ TEST(ShotRayTest, TheDirectWalkSeesWhatRaycastSees) {
   auto* glass = place("Glass", {0, 1, -18});
   glass->setLayer(2);
   glass->addComponent<engine::BoxCollider>().setSize({8, 3, 0.5f});
+  // Round shapes close around the first origin, so that rays pass near them on every side:
+  // offset from their objects, lying along each axis, under a scaled parent, and a body that is
+  // moved after the last step (its broadphase box lags behind it).
+  auto* crowd = place("Crowd", {0, 0, 0});
+  crowd->transform().setLocalScale({1.3f, 0.8f, 1.3f});
+  for (int i = 0; i < 10; ++i) {
+    const float a = 0.628318f * static_cast<float>(i);
+    auto* o = place("Round", {2.6f * std::sin(a), 0.7f, 2.6f * std::cos(a)},
+                    i % 3 == 0 ? crowd : nullptr);
+    if (i % 2) {
+      auto& c = o->addComponent<engine::CapsuleCollider>();
+      c.setCenter({0, 0.3f, 0});
+      c.setDirection(i % 3);
+      c.setRadius(0.35f);
+    } else {
+      o->addComponent<engine::SphereCollider>().setRadius(0.4f);
+    }
+  }
+  auto* walker = place("Walker", {1.5f, 0, -2});
+  walker->addComponent<engine::Rigidbody>().setKinematic(true);
+  walker->addComponent<engine::CapsuleCollider>().setCenter({0, 1, 0});
   // Some steps, so that standing colliders have moved to the broadphase's tree of standing
   // ones while the body that keeps moving stays in the other.
   for (int i = 0; i < 4; ++i) {
     car->transform().setPosition({0, 1, -12.0f + 0.1f * static_cast<float>(i)});
     rt.runFrame(engine::Runtime::kFixedDelta);
   }
+  walker->transform().setPosition({1.0f, 0, -1.2f});
 
   const Vec3 origins[] = {{0, 1, 0}, {-10, 0.5f, 3}, {12, 3, -3}, {0, 30, 0}, {3, 1, -12}};
   const int masks[] = {engine::Physics::kDefaultRaycastLayers, engine::Physics::kAllLayers, 1};
