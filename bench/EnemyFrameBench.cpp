@@ -29,6 +29,7 @@
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
 #include "bench/BareBullet.h"
+#include "bench/GameplayLevel.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -47,21 +48,6 @@ constexpr int kFrames = 100;
 constexpr int kRuns = 15;
 constexpr float kStep = engine::Runtime::kFixedDelta;  // one physics step per frame
 constexpr float kLongestApproach = 60;                 // seconds of play at most before timing
-
-constexpr const char* kToLevelOne =
-    "start\n"
-    "await scene MainMenu within 10\n"
-    "call GunSelection.SelectMode(1)\n"
-    "set Preferences.Level 1\n"
-    "load GamePlayRobots\n"
-    "seconds 1\n"
-    "call GameManager.HideMsnBriefingNow()\n"
-    "seconds 0.5\n";
-
-std::filesystem::path contentFolder() {
-  if (const char* env = std::getenv("ROBOTS_CONTENT"); env && *env) return env;
-  return ROBOTS_CONTENT_DIR;
-}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -107,53 +93,11 @@ std::size_t bulletObjects(btCollisionWorld& world) {
   return count.n;
 }
 
-/// A runtime at story level 1 of the repository's content.
-struct Level {
-  engine::Runtime rt;
-  engine::PhysicsWorld physics{rt};
-  std::unique_ptr<engine::ContentLibrary> content;
-  Level() = default;
-  Level(const Level&) = delete;
-  Level& operator=(const Level&) = delete;
-  ~Level() { platform::resetPlatformServices(); }
-};
-
-std::unique_ptr<Level> reachLevelOne(std::string& error) {
-  engine::Random::seed(4242);  // the same play at every run
-  app::registerAllTypes();
-  auto level = std::make_unique<Level>();
-  engine::Runtime& rt = level->rt;
-  engine::TypeRegistry::get().install(rt);
-  rt.setSettings(std::make_unique<engine::Settings>());
-  level->content = std::make_unique<engine::ContentLibrary>(rt.assets());
-  const std::filesystem::path folder = contentFolder();
-  if (!level->content->open(folder)) {
-    error = "the content in " + folder.string() + " does not open";
-    return nullptr;
-  }
-  rt.catalogue() = level->content->catalogue();
-  platform::loadPlatformContent(folder);
-  platform::attachPlatformServices(rt);
-  app::ScenarioDriver driver(rt);
-  if (app::ScenarioOutcome reached = driver.run(kToLevelOne, "gameplay"); reached.exitCode != 0) {
-    error = "the gameplay scene was not reached: " + reached.message;
-    return nullptr;
-  }
-  return level;
-}
-
-const engine::GameObject* findTemplate(const engine::GameObject& object) {
-  if (object.name() == "EnemyRobot" && object.parent() && object.parent()->name() == "Templates")
-    return &object;
-  for (const auto& child : object.children())
-    if (const engine::GameObject* found = findTemplate(*child)) return found;
-  return nullptr;
-}
-
 void EnemyFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string error;
-  auto level = reachLevelOne(error);
+  engine::Random::seed(4242);  // the same play at every run
+  auto level = bench::reachLevelOne(error);
   if (!level) {
     state.SkipWithError(error.c_str());
     return;
@@ -162,7 +106,7 @@ void EnemyFrame(benchmark::State& state) {
   const engine::GameObject* enemy = nullptr;
   for (engine::Scene* scene : {&rt.activeScene(), &rt.persistentScene()})
     for (const auto& root : scene->roots())
-      if (!enemy) enemy = findTemplate(*root);
+      if (!enemy) enemy = bench::findEnemyTemplate(*root);
   auto* player = rt.findObjectOfType<platform::ShooterController>();
   if (!enemy || !player) {
     state.SkipWithError("the level has no enemy template or no player");

@@ -29,6 +29,7 @@
 #include "app/window/WindowApp.h"
 #include "bench/AllocationCount.h"
 #include "bench/BenchWindow.h"
+#include "bench/GameplayLevel.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
@@ -45,72 +46,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kFrames = 300;
 
-constexpr const char* kToLevelOne =
-    "start\n"
-    "await scene MainMenu within 10\n"
-    "call GunSelection.SelectMode(1)\n"
-    "set Preferences.Level 1\n"
-    "load GamePlayRobots\n"
-    "seconds 1\n"
-    "call GameManager.HideMsnBriefingNow()\n"
-    "seconds 0.5\n";
-
-std::filesystem::path contentFolder() {
-  if (const char* env = std::getenv("ROBOTS_CONTENT"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path().parent_path() / "content";
-    if (std::filesystem::exists(beside / "scenes.json")) return beside;
-  }
-  // The content of the checkout this program was built from, wherever its build folder is.
-  if (std::filesystem::path built = ROBOTS_CONTENT_DIR;
-      std::filesystem::exists(built / "scenes.json"))
-    return built;
-  return "content";
-}
-
 /// A runtime at story level 1 of the repository's content (null after skipping `state`).
-struct GameplayWorld {
-  engine::Runtime rt;
-  engine::PhysicsWorld physics{rt};
-  std::unique_ptr<engine::ContentLibrary> content;
-  GameplayWorld() = default;
-  GameplayWorld(const GameplayWorld&) = delete;
-  GameplayWorld& operator=(const GameplayWorld&) = delete;
-  ~GameplayWorld() { platform::resetPlatformServices(); }
-};
-
-std::unique_ptr<GameplayWorld> reachLevelOne(benchmark::State& state) {
-  app::registerAllTypes();
-  auto world = std::make_unique<GameplayWorld>();
-  engine::Runtime& rt = world->rt;
-  engine::TypeRegistry::get().install(rt);
-  rt.setSettings(std::make_unique<engine::Settings>());
-  world->content = std::make_unique<engine::ContentLibrary>(rt.assets());
-  const std::filesystem::path folder = contentFolder();
-  if (!world->content->open(folder)) {
-    state.SkipWithError(("the content in " + folder.string() + " does not open").c_str());
-    return nullptr;
-  }
-  rt.catalogue() = world->content->catalogue();
-  platform::loadPlatformContent(folder);
-  platform::attachPlatformServices(rt);
-  app::ScenarioDriver driver(rt);
-  app::ScenarioOutcome reached = driver.run(kToLevelOne, "gameplay");
-  if (reached.exitCode != 0) {
-    state.SkipWithError(("the gameplay scene was not reached: " + reached.message).c_str());
-    return nullptr;
-  }
-  return world;
-}
-
-const engine::GameObject* findTemplate(const engine::GameObject& object) {
-  if (object.name() == "EnemyRobot" && object.parent() && object.parent()->name() == "Templates")
-    return &object;
-  for (const auto& child : object.children())
-    if (const engine::GameObject* found = findTemplate(*child)) return found;
-  return nullptr;
+std::unique_ptr<bench::GameplayLevel> reachLevelOne(benchmark::State& state) {
+  std::string error;
+  auto level = bench::reachLevelOne(error);
+  if (!level) state.SkipWithError(error.c_str());
+  return level;
 }
 
 void RenderGameplaySceneFrame(benchmark::State& state) {
@@ -160,7 +101,7 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
   const engine::GameObject* enemy = nullptr;
   for (engine::Scene* scene : {&rt.activeScene(), &rt.persistentScene()})
     for (const auto& root : scene->roots())
-      if (!enemy) enemy = findTemplate(*root);
+      if (!enemy) enemy = bench::findEnemyTemplate(*root);
   engine::Camera* camera = engine::Camera::current();
   if (!enemy || !camera) {
     state.SkipWithError("the level has no enemy template or no camera");

@@ -25,6 +25,7 @@
 
 #include "app/Registration.h"
 #include "app/scenario/ScenarioDriver.h"
+#include "bench/GameplayLevel.h"
 #include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -66,16 +67,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSteadyFrames = 600;
 
-std::filesystem::path contentFolder() {
-  if (const char* env = std::getenv("ROBOTS_CONTENT"); env && *env) return env;
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path().parent_path() / "content";
-    if (std::filesystem::exists(beside / "scenes.json")) return beside;
-  }
-  return "content";
-}
+using bench::contentFolder;
 
 /// The game as the executable sets it up, in memory, on the repository's content.
 struct Game {

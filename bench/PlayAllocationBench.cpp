@@ -23,6 +23,7 @@
 #include "app/Registration.h"
 #include "app/replay/Recording.h"
 #include "app/replay/Replay.h"
+#include "bench/GameplayLevel.h"
 #include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,10 +37,7 @@ constexpr int kFireFrames = 600;    // ten seconds with the fire key held
 constexpr int kWarmUpFrames = 240;  // the first four seconds, while the pools fill
 constexpr int kLeftCtrl = 0x400000E0;
 
-std::filesystem::path contentFolder() {
-  if (const char* env = std::getenv("ROBOTS_CONTENT"); env && *env) return env;
-  return ROBOTS_CONTENT_DIR;
-}
+using bench::contentFolder;
 
 /// A player's input in the recording format: frames of 1/60 s, clicks on named objects, keys.
 class Input {
