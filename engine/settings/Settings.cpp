@@ -77,9 +77,9 @@ class Settings::Writer {
   }
 
   /// Transactions committed.
-  std::uint64_t committed() const { return committed_.load(std::memory_order_relaxed); }
+  std::uint64_t committed() const { return committed_.load(std::memory_order_acquire); }
   /// Commits that failed.
-  std::uint64_t failed() const { return failed_.load(std::memory_order_relaxed); }
+  std::uint64_t failed() const { return failed_.load(std::memory_order_acquire); }
   /// Passive checkpoints run.
   std::uint64_t checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
 
@@ -123,18 +123,19 @@ class Settings::Writer {
   void commit(SettingChanges& batch) {
     if (batch.empty()) return;
     const std::string error = file_->commit(batch);
+    // The log line comes before the count, so whoever sees the count also finds the line.
     if (!error.empty()) {
-      failed_.fetch_add(1, std::memory_order_relaxed);
       // One line per failing streak, not one per frame.
       if (!failing_)
         log(fmt::format("settings: could not save to '{}' ({}); will retry", file_->path(), error));
       failing_ = true;
+      failed_.fetch_add(1, std::memory_order_release);
       return;
     }
     batch = SettingChanges();
-    committed_.fetch_add(1, std::memory_order_relaxed);
     if (failing_) log(fmt::format("settings: saving to '{}' works again", file_->path()));
     failing_ = false;
+    committed_.fetch_add(1, std::memory_order_release);
     if (file_->checkpointIfLarge()) checkpoints_.fetch_add(1, std::memory_order_relaxed);
   }
 
