@@ -21,6 +21,7 @@
 #include "engine/Math.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RestingKinematics.h"
 #include "engine/physics/SettledTriggerPairs.h"
 
 namespace engine {
@@ -224,7 +225,7 @@ struct PhysicsWorld::Impl {
   // Declared before the world, so they outlive it.
   physicsworld::PairFilter filter;
   btEmptyShape emptyShape;
-  btDiscreteDynamicsWorld world;
+  physicsworld::RestingKinematicsWorld world;
 
   std::vector<ColliderRec> colliders;
   std::vector<BodyRec> bodies;

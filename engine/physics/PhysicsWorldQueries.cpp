@@ -1,4 +1,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -58,6 +60,82 @@ struct RaySegment {
   bool negative[3];
   btScalar lambdaMax;
 };
+
+/// The squared distance between the segments `p0`-`p1` and `q0`-`q1`.
+btScalar segmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                          const btVector3& q1) {
+  const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  constexpr btScalar kTiny = btScalar(1e-12);
+  btScalar s = 0, t = 0;
+  if (a <= kTiny && e <= kTiny) return r.dot(r);
+  if (a <= kTiny) {
+    t = btClamped(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= kTiny) {
+      s = btClamped(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = btClamped(-c / a, btScalar(0), btScalar(1));
+      } else if (t > 1) {
+        t = 1;
+        s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  const btVector3 gap = (p0 + d1 * s) - (q0 + d2 * t);
+  return gap.dot(gap);
+}
+
+/// False when the segment `from`-`to` passes clearly wide of a round shape (a sphere or a
+/// capsule, whose surface is its radius around a point or an axis) placed at `place`: Bullet's
+/// cast against it would find nothing. Every other shape may be hit. The slack is well beyond
+/// both this test's rounding and the cast's own tolerance, so only clear misses are left out.
+bool roundMayBeHit(const btCollisionShape& shape, const btTransform& place, const btVector3& from,
+                   const btVector3& to) {
+  btVector3 a, b;
+  btScalar radius;
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      radius = static_cast<const btSphereShape&>(shape).getRadius();
+      a = b = place.getOrigin();
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      radius = capsule.getRadius();
+      btVector3 half(0, 0, 0);
+      half[capsule.getUpAxis()] = capsule.getHalfHeight();
+      a = place * half;
+      b = place * -half;
+      break;
+    }
+    default:
+      return true;
+  }
+  radius = std::max(radius, shape.getMargin());
+  const btScalar reach = radius * btScalar(1.001) + btScalar(0.05);
+  return segmentDistance2(from, to, a, b) <= reach * reach;
+}
+
+/// False when the segment clearly misses every part of `object`'s shape (see `roundMayBeHit`);
+/// a compound is looked into when it has a few parts.
+bool mayBeHit(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& place = object.getWorldTransform();
+  if (!shape.isCompound()) return roundMayBeHit(shape, place, from, to);
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  const int parts = compound.getNumChildShapes();
+  if (parts > 8) return true;
+  for (int i = 0; i < parts; ++i)
+    if (roundMayBeHit(*compound.getChildShape(i), place * compound.getChildTransform(i), from, to))
+      return true;
+  return false;
+}
 
 }  // namespace
 
@@ -141,6 +219,8 @@ bool PhysicsWorld::raycastDirect(Vec3 origin, Vec3 direction, float maxDistance,
       auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
       if (!result.needsCollision(object->getBroadphaseHandle())) return;
+      // Bullet's cast against a round shape the segment passes well wide of finds nothing.
+      if (!mayBeHit(*object, from, to)) return;
       btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(),
                                       object->getWorldTransform(), result);
     };

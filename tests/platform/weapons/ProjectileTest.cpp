@@ -306,6 +306,24 @@ TEST(ShotRayTest, TheDirectWalkSeesWhatRaycastSees) {
     }
   // The fan hits most things it is aimed at, and misses the rest.
   EXPECT_GT(hits, 1000);
+
+  // A fine fan through the crowd, level and slightly tilted: many rays graze a round shape's
+  // edge, on either side of it.
+  for (int i = 0; i < 3600; ++i) {
+    const float yaw = 0.00174533f * static_cast<float>(i),
+                pitch = 0.02f * static_cast<float>(i % 5);
+    for (const Vec3& origin : {Vec3{0, 1, 0}, Vec3{0.3f, 0.6f, -0.2f}}) {
+      engine::RaycastHit expected, found;
+      const Vec3 dir{std::sin(yaw), pitch - 0.04f, std::cos(yaw)};
+      const bool was =
+          world.raycast(origin, dir, 8, expected, engine::Physics::kDefaultRaycastLayers, false);
+      ASSERT_EQ(
+          world.raycastDirect(origin, dir, 8, found, engine::Physics::kDefaultRaycastLayers, false),
+          was)
+          << "fine heading " << i;
+      if (was) EXPECT_TRUE(sameHit(found, expected)) << "fine heading " << i;
+    }
+  }
 }
 
 }  // namespace
