@@ -48,8 +48,10 @@ void EnemyWalker::onFrame() {
   Running::Still& still = run_->still;
   float gap;
   if (still.target == t && still.own == tr.worldStamp() && still.there == aim.worldStamp() &&
-      still.stopDistance == stopDistance) {
-    // Neither moved since a frame that found nothing to do: it would find nothing again.
+      still.stopDistance == stopDistance &&
+      (still.anyStep || (still.delta == runtime().delta() && still.speed == speed &&
+                         still.turnSpeed == turnSpeed))) {
+    // Neither moved since a frame that changed nothing: this one would change nothing either.
     gap = still.gap;
   } else {
     engine::Vec3 here = tr.position();
@@ -57,6 +59,7 @@ void EnemyWalker::onFrame() {
     engine::Vec3 flat{there.x - here.x, 0, there.z - here.z};
     float ground = flat.length();
     float dt = runtime().delta();
+    const std::uint64_t before = tr.worldStamp();
 
     bool idle = true;
     if (ground > 1e-4f) {
@@ -73,8 +76,8 @@ void EnemyWalker::onFrame() {
       idle = diff == 0 && ground - stopDistance <= 0;
     }
     gap = distance(tr.position(), there);
-    if (idle)
-      still = {t, tr.worldStamp(), aim.worldStamp(), stopDistance, gap};
+    if (idle || tr.worldStamp() == before)
+      still = {t, tr.worldStamp(), aim.worldStamp(), stopDistance, gap, idle, dt, speed, turnSpeed};
     else
       still.target = nullptr;
   }

@@ -64,12 +64,17 @@ class EnemyWalker : public engine::Behaviour {
     /// once that launcher is gone.
     engine::Handle<WeaponLauncher> ownWeapon;
     bool lookedForOwnWeapon = false;
-    /// The last frame that found nothing to do (no turn, no step): for that target, at those
-    /// world stamps of both transforms and that stop distance; and the distance to it then.
+    /// The last frame that changed nothing (its turn and step, if any, left the transform as it
+    /// was): for that target, at those world stamps of both transforms and that stop distance;
+    /// and the distance to it then. A frame that had nothing to do at all (facing the target
+    /// exactly, within the stop distance) holds at any frame length and speeds; one whose turn or
+    /// step was too small to change anything holds for the same frame length and speeds only.
     struct Still {
       const engine::GameObject* target = nullptr;
       std::uint64_t own = 0, there = 0;
       float stopDistance = 0, gap = 0;
+      bool anyStep = false;
+      float delta = 0, speed = 0, turnSpeed = 0;
     } still;
   };
   engine::NotCopied<Running> run_;

@@ -117,6 +117,33 @@ TEST_F(EnemyWalkerTest, WalksOnFromStandingWhenTheTargetMovesOrItMayComeCloser) 
   }
 }
 
+TEST_F(EnemyWalkerTest, AStepTooSmallToMoveItHoldsOnlyAtTheSameSpeedAndFrameLength) {
+  // So slow that a step of a twentieth of a second rounds back to where it stands.
+  player("Player", {0, 1, 20});
+  enemy->transform().setEulerAngles({0, 0, 0});
+  const auto standAt = [this](float speed) {
+    enemy->transform().setPosition({0, 1, 16.99f});
+    walker->speed = speed;
+  };
+  standAt(1e-5f);
+  seconds(1);
+  EXPECT_EQ(enemy->transform().position().z, 16.99f);
+
+  struct Case {
+    const char* change;
+    float speed, frame;
+  };
+  for (const Case& c : {Case{"speed rises", 5, 0.05f}, Case{"frames grow longer", 1e-5f, 0.3f}}) {
+    SCOPED_TRACE(c.change);
+    standAt(1e-5f);
+    seconds(0.5f);
+    ASSERT_EQ(enemy->transform().position().z, 16.99f);
+    walker->speed = c.speed;
+    rt.runFrame(c.frame);
+    EXPECT_GT(enemy->transform().position().z, 16.99f);
+  }
+}
+
 TEST_F(EnemyWalkerTest, FiresOnlyInRangeAndItsRayHurtsThePlayer) {
   auto& p = player("Player", {0, 1, 20});
   auto& health = p.addComponent<ShooterController>();
