@@ -67,6 +67,7 @@ void EnemyWalker::onFrame() {
       float current = std::atan2(f.x, f.z) * engine::kRadToDeg;
       float wanted = std::atan2(flat.x, flat.z) * engine::kRadToDeg;
       float diff = std::remainder(wanted - current, 360.0f);
+      if (std::abs(diff) < kFacingDegrees) diff = 0;
       float turn = turnSpeed > 0 ? std::clamp(diff, -turnSpeed * dt, turnSpeed * dt) : diff;
       if (turn != 0) tr.rotate(engine::Vec3::up(), turn, engine::Space::World);
 

@@ -2,11 +2,12 @@
 // Movement and attack of an enemy on foot, on enemy templates. Each frame it keeps a target: the
 // nearest active object tagged `targetTag` ("Player"), kept while it stays active and looked for
 // again (at most every `kSearchInterval` seconds) once it is gone or inactive. It turns toward
-// the target at `turnSpeed` and walks straight at it on the ground (its height unchanged) at
-// `speed` until it is `stopDistance` away; while the target is within `attackRange` it aims its
-// weapon (`weapon`, else the `WeaponLauncher` on its object) at the target and calls `Launch`
-// each frame (the weapon paces itself). With no target it stands still. Movement moves the
-// transform directly (scaled time: nothing moves while time stands still).
+// the target at `turnSpeed` (facing it once within `kFacingDegrees`) and walks straight at it on
+// the ground (its height unchanged) at `speed` until it is `stopDistance` away; while the target is
+// within `attackRange` it aims its weapon (`weapon`, else the `WeaponLauncher` on its object) at
+// the target and calls `Launch` each frame (the weapon paces itself). With no target it stands
+// still. Movement moves the transform directly (scaled time: nothing moves while time stands
+// still).
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@ class EnemyWalker : public engine::Behaviour {
  public:
   /// Seconds between searches for a target while there is none.
   static constexpr float kSearchInterval = 0.25f;
+  /// Degrees off its target's heading that count as facing it: a smaller turn would only move
+  /// the rounding of its rotation back and forth from frame to frame.
+  static constexpr float kFacingDegrees = 1e-3f;
 
   /// Registers the fields and the read-only `target`.
   static void registerType(engine::TypeBuilder<EnemyWalker>& t);

@@ -117,7 +117,7 @@ TEST_F(EnemyWalkerTest, WalksOnFromStandingWhenTheTargetMovesOrItMayComeCloser) 
   }
 }
 
-TEST_F(EnemyWalkerTest, AStepTooSmallToMoveItHoldsOnlyAtTheSameSpeedAndFrameLength) {
+TEST_F(EnemyWalkerTest, ATurnOrStepTooSmallToMoveItHoldsOnlyAtTheSameSpeedAndFrameLength) {
   // So slow that a step of a twentieth of a second rounds back to where it stands.
   player("Player", {0, 1, 20});
   enemy->transform().setEulerAngles({0, 0, 0});
@@ -128,6 +128,12 @@ TEST_F(EnemyWalkerTest, AStepTooSmallToMoveItHoldsOnlyAtTheSameSpeedAndFrameLeng
   standAt(1e-5f);
   seconds(1);
   EXPECT_EQ(enemy->transform().position().z, 16.99f);
+  // Off by less than it counts as facing: its rotation is left as it is.
+  enemy->transform().setEulerAngles({0, EnemyWalker::kFacingDegrees / 2, 0});
+  const engine::Quat facing = enemy->transform().rotation();
+  seconds(0.5f);
+  EXPECT_TRUE(enemy->transform().rotation() == facing);
+  enemy->transform().setEulerAngles({0, 0, 0});
 
   struct Case {
     const char* change;
