@@ -39,6 +39,7 @@
 #include "engine/settings/Settings.h"
 #include "platform/PlatformServices.h"
 #include "platform/shooter/ShooterController.h"
+#include "play/DamageManager.h"
 #include "transform/SiitingCar.h"
 
 namespace {
@@ -120,11 +121,15 @@ void RenderGameplaySceneThousandEnemies(benchmark::State& state) {
       const float ahead = 8 + static_cast<float>(row) * 4;
       engine::GameObject* copy =
           rt.instantiate(*enemy, ground + forward * ahead + right * across, engine::Quat{});
-      if (copy) copy->setActive(true);
+      if (!copy) continue;
+      copy->setActive(true);
+      // The crowd's shots hit one another too: nobody dies, so the field stands and the level
+      // goes on (its count of enemies to kill would end it).
+      if (auto* health = copy->getComponent<game::DamageManager>()) health->HP = 1000000000;
     }
 
-  // The player outlives the field's fire, so that every frame shows the HUD rather than the game
-  // over dialog and its advert.
+  // The player outlives the field's fire too, so that every frame shows the HUD rather than the
+  // game over dialog and its advert.
   if (const game::SiitingCar* forms = game::SiitingCar::instance.get())
     if (engine::GameObject* player = forms->RobotPlayer.get())
       if (auto* shooter = player->getComponent<platform::ShooterController>())

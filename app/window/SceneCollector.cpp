@@ -1,7 +1,9 @@
 #include "app/window/SceneCollector.h"
 
+#include <algorithm>
 #include <string>
 
+#include "app/window/CollectHelpers.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
@@ -60,7 +62,63 @@ void SceneCollector::collect(engine::Runtime& runtime, SceneFrame& frame) {
   frame.hasGround = false;
   for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
     for (const auto& root : scene->roots()) visit(*root, Mat4::identity(), frame);
+  collectView(frame);
+}
 
+void SceneCollector::collect(engine::Runtime& runtime, SceneFrame& frame, CollectHelpers& helpers,
+                             Parts& parts) {
+  parts.roots.clear();
+  for (engine::Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+    for (const auto& root : scene->roots()) parts.roots.push_back(root.get());
+  const int roots = static_cast<int>(parts.roots.size());
+  const int count = (roots + kRootsPerPart - 1) / kRootsPerPart;
+  const std::size_t workers = static_cast<std::size_t>(helpers.helpers()) + 1;
+  if (parts.lists.size() < workers) parts.lists.resize(workers);
+  if (parts.spans.size() < static_cast<std::size_t>(count))
+    parts.spans.resize(static_cast<std::size_t>(count));
+  for (std::size_t w = 0; w < workers; ++w) {
+    parts.lists[w].opaque.clear();
+    parts.lists[w].translucent.clear();
+    parts.lists[w].hasGround = false;
+  }
+  // Each part walks its own run of top-level objects onto the end of its worker's lists. The
+  // walk only reads the scene (local placements, flags, materials), never a transform's cached
+  // world values.
+  auto walk = [&parts, roots](int part, int worker) {
+    SceneFrame& list = parts.lists[static_cast<std::size_t>(worker)];
+    Parts::Span& span = parts.spans[static_cast<std::size_t>(part)];
+    span.worker = worker;
+    span.opaque = list.opaque.size();
+    span.translucent = list.translucent.size();
+    const int end = std::min(roots, (part + 1) * kRootsPerPart);
+    for (int r = part * kRootsPerPart; r < end; ++r)
+      visit(*parts.roots[static_cast<std::size_t>(r)], Mat4::identity(), list);
+    span.opaqueEnd = list.opaque.size();
+    span.translucentEnd = list.translucent.size();
+  };
+  helpers.run(count, walk);
+
+  // The parts joined in walk order: the same lists as one walk of every top-level object.
+  frame.opaque.clear();
+  frame.translucent.clear();
+  frame.hasGround = false;
+  for (int part = 0; part < count; ++part) {
+    const Parts::Span& span = parts.spans[static_cast<std::size_t>(part)];
+    const SceneFrame& list = parts.lists[static_cast<std::size_t>(span.worker)];
+    const auto at = [](const std::vector<DrawItem>& items, std::size_t i) {
+      return items.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    frame.opaque.insert(frame.opaque.end(), at(list.opaque, span.opaque),
+                        at(list.opaque, span.opaqueEnd));
+    frame.translucent.insert(frame.translucent.end(), at(list.translucent, span.translucent),
+                             at(list.translucent, span.translucentEnd));
+  }
+  for (std::size_t w = 0; w < workers; ++w)
+    frame.hasGround = frame.hasGround || parts.lists[w].hasGround;
+  collectView(frame);
+}
+
+void SceneCollector::collectView(SceneFrame& frame) {
   SceneView& v = frame.view;
   if (engine::Camera* camera = engine::Camera::current()) {
     const engine::Transform& t = camera->transform();

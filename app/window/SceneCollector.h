@@ -64,14 +64,35 @@ struct SceneFrame {
   SceneView view;
 };
 
+class CollectHelpers;
+
 /// Collects the draw list and view of a frame from a runtime.
 class SceneCollector {
  public:
+  /// Storage for collecting in parts, kept from frame to frame so that a warm collection
+  /// allocates nothing: the top-level objects in walk order, one list per worker (each worker's
+  /// parts follow one another in it, in walk order), and where each part's shapes lie.
+  struct Parts {
+    struct Span {
+      int worker = 0;
+      std::size_t opaque = 0, opaqueEnd = 0, translucent = 0, translucentEnd = 0;
+    };
+    std::vector<engine::GameObject*> roots;
+    std::vector<SceneFrame> lists;
+    std::vector<Span> spans;
+  };
+  /// Top-level objects per part when collecting in parts.
+  static constexpr int kRootsPerPart = 8;
+
   /// Eye of the default view, looking at the origin.
   static constexpr engine::Vec3 kDefaultEye{0, 14, -22};
 
   /// Fills `frame` (its lists are cleared first, their storage kept).
   static void collect(engine::Runtime& runtime, SceneFrame& frame);
+  /// The same, with runs of top-level objects walked on `helpers` and the caller at once; the
+  /// lists come out exactly as `collect` makes them (the runs' lists are joined in walk order).
+  static void collect(engine::Runtime& runtime, SceneFrame& frame, CollectHelpers& helpers,
+                      Parts& parts);
   /// The colour and alpha a renderer is drawn with, and whether it goes in the additive pass.
   static DrawItem look(const engine::Renderer& renderer, bool& translucent);
   /// Whether a material is drawn translucent-bright.
@@ -79,6 +100,7 @@ class SceneCollector {
 
  private:
   static void visit(engine::GameObject& object, const Mat4& parent, SceneFrame& frame);
+  static void collectView(SceneFrame& frame);
 };
 
 }  // namespace app

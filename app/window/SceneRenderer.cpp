@@ -210,7 +210,8 @@ void SceneRenderer::draw(engine::Runtime& runtime, int x, int y, int width, int 
 }
 
 void SceneRenderer::collect(engine::Runtime& runtime) {
-  SceneCollector::collect(runtime, frame_);
+  if (!helpers_) helpers_ = std::make_unique<CollectHelpers>(CollectHelpers::suggested());
+  SceneCollector::collect(runtime, frame_, *helpers_, parts_);
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int x, int y, int width, int height) {

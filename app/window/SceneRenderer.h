@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "app/window/CollectHelpers.h"
 #include "app/window/Gl.h"
 #include "app/window/SceneCollector.h"
 
@@ -92,6 +94,9 @@ class SceneRenderer {
   };
   std::array<std::vector<Placed>, kMeshSlots> byShape_;
   SceneFrame frame_;
+  // Helpers for collecting, started with the first collection.
+  std::unique_ptr<CollectHelpers> helpers_;
+  SceneCollector::Parts parts_;
   Mat4 lastViewProjection_;
   std::size_t lastDrawn_ = 0;
   engine::Vec3 eye_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/window/CollectHelpers.h"
 #include "app/window/SceneCollector.h"
 #include "engine/Assets.h"
 #include "engine/Runtime.h"
@@ -132,6 +135,57 @@ TEST_F(SceneCollectorTest, ViewComesFromTheCurrentCameraOrDefaultsToLookingAtThe
   EXPECT_EQ(f.view.eye, Vec3(0, 50, 0));
   EXPECT_EQ(f.view.fieldOfView, 40);
   EXPECT_NEAR(f.view.view.transformPoint({}).z, -50, 1e-3f);
+}
+
+TEST_F(SceneCollectorTest, CollectingInPartsGivesTheSameListsInTheSameOrder) {
+  // Many top-level objects, so that the parts are spread over the helpers: nested children,
+  // inactive subtrees, disabled renderers, translucent effects and a plane deep in one part.
+  auto& glow = material("GlowAdditive", {1, 0.5f, 0});
+  for (int i = 0; i < 150; ++i) {
+    auto& root = renderer(("Root" + std::to_string(i)).c_str());
+    root.transform().setPosition({static_cast<float>(i), 0, static_cast<float>(i % 7)});
+    root.transform().setLocalScale({1, 1 + static_cast<float>(i % 3), 1});
+    auto& child = renderer("Child", &root.gameObject());
+    child.transform().setLocalPosition({0, 2, 0});
+    child.transform().setLocalRotation(engine::Quat::euler(0, static_cast<float>(i) * 7, 0));
+    if (i % 4 == 0) child.setSharedMaterial(&glow);
+    if (i % 5 == 0) child.setShape("sphere");
+    if (i % 11 == 0) root.setEnabled(false);
+    if (i % 13 == 0) root.gameObject().setActive(false);
+    if (i == 97) renderer("Floor", &child.gameObject()).setShape("plane");
+  }
+  const auto same = [](const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].shape != b[i].shape || a[i].model.m != b[i].model.m ||
+          !(a[i].colour == b[i].colour) || a[i].alpha != b[i].alpha)
+        return false;
+    return true;
+  };
+  for (int helpers : {0, 1, 3}) {
+    SCOPED_TRACE(helpers);
+    CollectHelpers pool(helpers);
+    SceneCollector::Parts parts;
+    SceneFrame parted;
+    // Twice, the second time after objects went, so that kept storage is reused.
+    for (int round = 0; round < 2; ++round) {
+      if (round == 1) {
+        std::vector<engine::GameObject*> going;
+        for (int i = 2; i < 22; ++i)
+          going.push_back(rt.activeScene().roots()[static_cast<std::size_t>(i)].get());
+        for (engine::GameObject* o : going) rt.destroy(o);
+        rt.runFrame(0.02f);
+      }
+      const SceneFrame whole = collect();
+      SceneCollector::collect(rt, parted, pool, parts);
+      EXPECT_TRUE(same(parted.opaque, whole.opaque));
+      EXPECT_TRUE(same(parted.translucent, whole.translucent));
+      EXPECT_EQ(parted.hasGround, whole.hasGround);
+      EXPECT_EQ(parted.view.eye, whole.view.eye);
+      EXPECT_GT(whole.opaque.size(), 100u);
+      EXPECT_GT(whole.translucent.size(), 10u);
+    }
+  }
 }
 
 }  // namespace
