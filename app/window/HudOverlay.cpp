@@ -188,10 +188,12 @@ void HudOverlay::placeEnemyBars(const HudState& state, const Mat4& viewProjectio
     if (at.x < v.left() || at.x > v.left() + v.width() || at.y < v.top() ||
         at.y > v.top() + v.height())
       continue;
-    bars_.push_back({{at.x - kWidth * 0.5f * s, at.y - kHeight * s},
-                     {at.x + kWidth * 0.5f * s, at.y},
+    const float size =
+        s * std::clamp(kEnemyBarFullSize / std::max(depth, 1e-3f), kEnemyBarSmallest, 1.0f);
+    bars_.push_back({{at.x - kWidth * 0.5f * size, at.y - kHeight * size},
+                     {at.x + kWidth * 0.5f * size, at.y},
                      std::clamp(enemy.health, 0.0f, 1.0f),
-                     1.5f * s});
+                     std::max(1.0f, 1.5f * size)});
     ++enemyBars_;
   }
 }

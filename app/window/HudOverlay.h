@@ -7,8 +7,10 @@
 // - when the player is hit, a red edge vignette that fades out over `kFlashSeconds` and a short
 //   shake of the health bars;
 // - a small health bar over each live enemy in front of the camera (within `kEnemyBarRange`),
-//   left off when its point lies outside the view; these are not put in the draw list but kept
-//   in `enemyBars` for the window app to draw in one batch (`BarBatch`) under the draw list;
+//   left off when its point lies outside the view, at full size up to `kEnemyBarFullSize` away
+//   and smaller beyond (as if it hung over the enemy), down to `kEnemyBarSmallest` of its size,
+//   so that a crowd's far bars do not merge into a band; these are not put in the draw list but
+//   kept in `enemyBars` for the window app to draw in one batch (`BarBatch`) under the draw list;
 // - the way to the nearest objective: a marker over it with its distance when it is in view, or
 //   an arrow at the edge of the view pointing toward it with its distance in metres.
 // World positions are placed with the 3D pass's own view-projection matrix.
@@ -43,6 +45,10 @@ class HudOverlay {
   static constexpr float kShakeSeconds = 0.3f;
   /// Enemies farther than this from the camera get no bar, metres.
   static constexpr float kEnemyBarRange = 120;
+  /// Up to this far from the camera an enemy's bar is drawn at full size, metres.
+  static constexpr float kEnemyBarFullSize = 15;
+  /// The smallest share of its full size a far enemy's bar is drawn at.
+  static constexpr float kEnemyBarSmallest = 0.35f;
 
   /// How the objective was shown in the last drawn frame.
   enum class GoalMark { None, InView, AtEdge };

@@ -15,13 +15,17 @@ namespace {
 constexpr std::size_t kInstanceFloats = 32;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
-// The shapes of the coarse mesh slots, in slot order after the full meshes.
+// The shapes of the coarse mesh slots, in slot order after the full meshes, then those of the
+// tiny mesh slots after them.
 constexpr Shape kCoarseShapes[] = {Shape::Sphere, Shape::Cylinder, Shape::Capsule};
+constexpr Shape kTinyShapes[] = {Shape::Sphere, Shape::Capsule};
+constexpr int kFirstCoarse = kShapeCount, kFirstTiny = kFirstCoarse + 3;
 // Slots in drawing order: planes (usually the ground, behind everything) last.
-constexpr std::array<std::size_t, 8> kDrawOrder = {0, 1, 2, 3, 5, 6, 7, 4};
+constexpr std::array<std::size_t, 10> kDrawOrder = {0, 1, 2, 3, 5, 6, 7, 8, 9, 4};
 // A round shape whose bounding radius is below this share of its distance from the eye (about
-// ten pixels at 720 rows and 60 degrees) is drawn with its coarse mesh.
-constexpr float kCoarseBelow = 1.0f / 60;
+// ten pixels at 720 rows and 60 degrees) is drawn with its coarse mesh; below the second (about
+// four pixels), the sphere and the capsule with their tiny ones.
+constexpr float kCoarseBelow = 1.0f / 60, kTinyBelow = 1.0f / 150;
 // Bounding spheres are grown by this share before the view test, so nothing at the screen's
 // edge is dropped.
 constexpr float kCullMargin = 1.1f;
@@ -139,8 +143,9 @@ bool SceneRenderer::init() {
 
   glGenBuffers(1, &instances_);
   for (int s = 0; s < kMeshSlots; ++s) {
-    ShapeMesh mesh = s < kShapeCount ? ShapeMesh::make(static_cast<Shape>(s))
-                                     : ShapeMesh::make(kCoarseShapes[s - kShapeCount], true);
+    ShapeMesh mesh = s < kFirstCoarse ? ShapeMesh::make(static_cast<Shape>(s))
+                     : s < kFirstTiny ? ShapeMesh::make(kCoarseShapes[s - kFirstCoarse], true)
+                                      : ShapeMesh::make(kTinyShapes[s - kFirstTiny], Detail::Tiny);
     MeshBuffers& b = meshes_[static_cast<std::size_t>(s)];
     glGenVertexArrays(1, &b.vao);
     glBindVertexArray(b.vao);
@@ -371,8 +376,12 @@ int SceneRenderer::meshSlot(const DrawItem& item) const {
   const int shape = static_cast<int>(item.shape);
   if (!hasCoarseMesh(item.shape)) return shape;
   const engine::Vec3 centre{m[12], m[13], m[14]};
-  const float limit = radius / kCoarseBelow;
-  return (centre - eye_).lengthSquared() > limit * limit ? kShapeCount + shape - 1 : shape;
+  const float away = (centre - eye_).lengthSquared();
+  const float tiny = radius / kTinyBelow;
+  if (hasTinyMesh(item.shape) && away > tiny * tiny)
+    return kFirstTiny + (item.shape == Shape::Sphere ? 0 : 1);
+  const float coarse = radius / kCoarseBelow;
+  return away > coarse * coarse ? kFirstCoarse + shape - 1 : shape;
 }
 
 void SceneRenderer::setInstanceAttributes(std::size_t byteOffset) {

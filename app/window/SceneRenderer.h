@@ -76,7 +76,7 @@ class SceneRenderer {
   int meshSlot(const DrawItem& item) const;
 
   /// One mesh per shape, then the coarse meshes of the sphere, cylinder and capsule.
-  static constexpr int kMeshSlots = kShapeCount + 3;
+  static constexpr int kMeshSlots = kShapeCount + 3 + 2;
 
   GLuint program_ = 0;
   GLint viewProjection_ = -1, eyeUniform_ = -1, lit_ = -1, fogRange_ = -1, skyColour_ = -1;

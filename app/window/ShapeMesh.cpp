@@ -99,7 +99,12 @@ Shape shapeFromName(std::string_view name) {
 }
 
 ShapeMesh ShapeMesh::make(Shape shape, bool coarse) {
+  return make(shape, coarse ? Detail::Coarse : Detail::Full);
+}
+
+ShapeMesh ShapeMesh::make(Shape shape, Detail detail) {
   ShapeMesh mesh;
+  const bool coarse = detail != Detail::Full, tiny = detail == Detail::Tiny;
   const int divide = coarse ? 2 : 1;
   MeshBuilder b(mesh, kSlices / divide);
   constexpr float kHalfPi = engine::kPi / 2;
@@ -116,7 +121,17 @@ ShapeMesh ShapeMesh::make(Shape shape, bool coarse) {
       break;
     case Shape::Sphere: {
       std::vector<ProfilePoint> profile;
-      arc(profile, 0, -kHalfPi, kHalfPi, 8 / divide);
+      if (tiny) {
+        // Two rings at a quarter of the height, as wide as the sphere: a barrel whose outline
+        // keeps the sphere's width and height, with the sphere's normals there.
+        const float n = 1 / std::sqrt(1.0f + 0.25f);
+        profile = {{0, -0.5f, 0, -1},
+                   {0.5f, -0.25f, n, -0.5f * n},
+                   {0.5f, 0.25f, n, 0.5f * n},
+                   {0, 0.5f, 0, 1}};
+      } else {
+        arc(profile, 0, -kHalfPi, kHalfPi, 8 / divide);
+      }
       b.lathe(profile);
       break;
     }
@@ -127,8 +142,9 @@ ShapeMesh ShapeMesh::make(Shape shape, bool coarse) {
       break;
     case Shape::Capsule: {
       std::vector<ProfilePoint> profile;
-      arc(profile, -0.5f, -kHalfPi, 0, coarse ? 2 : 3);
-      arc(profile, 0.5f, 0, kHalfPi, coarse ? 2 : 3);
+      const int steps = tiny ? 1 : coarse ? 2 : 3;
+      arc(profile, -0.5f, -kHalfPi, 0, steps);
+      arc(profile, 0.5f, 0, kHalfPi, steps);
       b.lathe(profile);
       break;
     }

@@ -19,6 +19,13 @@ inline constexpr int kShapeCount = 5;
 constexpr bool hasCoarseMesh(Shape shape) {
   return shape == Shape::Sphere || shape == Shape::Cylinder || shape == Shape::Capsule;
 }
+/// Whether a shape has a still coarser mesh for when it is drawn a few pixels across.
+constexpr bool hasTinyMesh(Shape shape) {
+  return shape == Shape::Sphere || shape == Shape::Capsule;
+}
+
+/// How finely a round shape is divided.
+enum class Detail { Full, Coarse, Tiny };
 
 /// The shape a renderer's shape name means; unknown names draw a box.
 Shape shapeFromName(std::string_view name);
@@ -33,6 +40,10 @@ struct ShapeMesh {
   /// The mesh of `shape`; `coarse` halves the divisions of the round shapes (sphere, cylinder,
   /// capsule) for shapes drawn small in the distance, and changes nothing for the others.
   static ShapeMesh make(Shape shape, bool coarse = false);
+  /// The mesh of `shape` at a detail: `Coarse` as above, `Tiny` the sphere and capsule with their
+  /// rounded parts in as few bands as still read as round a few pixels across (the cylinder
+  /// stays coarse, the others full).
+  static ShapeMesh make(Shape shape, Detail detail);
   /// Number of vertices.
   std::size_t vertexCount() const { return vertices.size() / 6; }
 };

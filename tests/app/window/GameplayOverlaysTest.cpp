@@ -3,6 +3,8 @@
 // minimap, and that no dialog is ever drawn under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -259,18 +261,27 @@ TEST(GameplayOverlays, EnemiesInFrontOfTheCameraGetBarsAndNoneBehindIt) {
   ASSERT_FALSE(w.hudState().enemies().empty());
   const Mat4& vp = w.scene().lastViewProjection();
   int inFront = 0;
+  std::vector<float> widths;  // of the bars, in the order they are drawn
   for (const HudEnemy& e : w.hudState().enemies()) {
     engine::Vec2 at;
     float depth = 0;
-    if (!HudOverlay::project(vp, e.position + engine::Vec3{0, 2.8f, 0},
-                             CanvasViewport(kGameWidth, kGameHeight), at, depth))
-      continue;
+    const CanvasViewport view(kGameWidth, kGameHeight);
+    if (!HudOverlay::project(vp, e.position + engine::Vec3{0, 2.8f, 0}, view, at, depth)) continue;
     if (depth > HudOverlay::kEnemyBarRange) continue;
     if (at.x < 0 || at.x > kGameWidth || at.y < 0 || at.y > kGameHeight) continue;
     ++inFront;
+    // Full size near the camera, smaller with distance down to the smallest share.
+    widths.push_back(
+        44 * view.scale() *
+        std::clamp(HudOverlay::kEnemyBarFullSize / depth, HudOverlay::kEnemyBarSmallest, 1.0f));
   }
   EXPECT_GT(inFront, 0) << "level 1 starts with an enemy ahead";
   EXPECT_EQ(w.hud().enemyBarsDrawn(), inFront);
+  ASSERT_EQ(w.hud().enemyBars().size(), widths.size());
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const BarQuad& bar = w.hud().enemyBars()[i];
+    EXPECT_NEAR(bar.max.x - bar.min.x, widths[i], 1e-3f) << "bar " << i;
+  }
 
   // Turned away from them all, none has a bar.
   game::SiitingCar::instance->RobotPlayer->transform().setRotation(engine::Quat::euler(0, 180, 0));

@@ -22,37 +22,54 @@ class ShapeMeshCase : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeMeshCase, HasTheConventionalSizeUnitNormalsAndOutwardWinding) {
   const ShapeCase& c = GetParam();
-  ShapeMesh mesh = ShapeMesh::make(c.shape);
-  ASSERT_GT(mesh.indices.size(), 0u);
-  ASSERT_EQ(mesh.indices.size() % 3, 0u);
-  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  auto pos = [&](std::size_t i) {
-    const float* v = &mesh.vertices[i * 6];
-    return Vec3{v[0], v[1], v[2]};
-  };
-  auto nrm = [&](std::size_t i) {
-    const float* v = &mesh.vertices[i * 6 + 3];
-    return Vec3{v[0], v[1], v[2]};
-  };
-  for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
-    Vec3 p = pos(i);
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    EXPECT_NEAR(nrm(i).length(), 1, 1e-4f) << "vertex " << i;
-  }
-  for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
-    EXPECT_NEAR(lo.*axis, c.min.*axis, 1e-4f);
-    EXPECT_NEAR(hi.*axis, c.max.*axis, 1e-4f);
-  }
-  for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-    std::size_t a = mesh.indices[t], b = mesh.indices[t + 1], d = mesh.indices[t + 2];
-    ASSERT_LT(std::max({a, b, d}), mesh.vertexCount());
-    Vec3 face = engine::cross(pos(b) - pos(a), pos(d) - pos(a));
-    Vec3 centre = (pos(a) + pos(b) + pos(d)) / 3;
-    // Every shape is centred on the origin and convex (the plane faces +Y), so outward means
-    // away from the origin.
-    Vec3 out = c.shape == Shape::Plane ? Vec3{0, 1, 0} : centre;
-    EXPECT_GT(engine::dot(face, out), 0) << "triangle " << t / 3 << " is wound inward";
+  std::size_t finer = 0;
+  for (Detail detail : {Detail::Full, Detail::Coarse, Detail::Tiny}) {
+    SCOPED_TRACE(static_cast<int>(detail));
+    ShapeMesh mesh = ShapeMesh::make(c.shape, detail);
+    ASSERT_GT(mesh.indices.size(), 0u);
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    // Each detail of a round shape has fewer triangles than the one before it.
+    if (detail == Detail::Coarse && hasCoarseMesh(c.shape)) EXPECT_LT(mesh.indices.size(), finer);
+    if (detail == Detail::Tiny && hasTinyMesh(c.shape)) EXPECT_LT(mesh.indices.size(), finer);
+    finer = mesh.indices.size();
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    auto pos = [&](std::size_t i) {
+      const float* v = &mesh.vertices[i * 6];
+      return Vec3{v[0], v[1], v[2]};
+    };
+    auto nrm = [&](std::size_t i) {
+      const float* v = &mesh.vertices[i * 6 + 3];
+      return Vec3{v[0], v[1], v[2]};
+    };
+    for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+      Vec3 p = pos(i);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      EXPECT_NEAR(nrm(i).length(), 1, 1e-4f) << "vertex " << i;
+    }
+    // Full meshes reach the conventional size on every axis; coarser ones reach it along their
+    // own axis and stay inside it across (fewer slices may miss the widest points).
+    for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
+      if (detail == Detail::Full || axis == &Vec3::y) {
+        EXPECT_NEAR(lo.*axis, c.min.*axis, 1e-4f);
+        EXPECT_NEAR(hi.*axis, c.max.*axis, 1e-4f);
+      } else {
+        EXPECT_GE(lo.*axis, c.min.*axis - 1e-4f);
+        EXPECT_LE(hi.*axis, c.max.*axis + 1e-4f);
+        EXPECT_LT(lo.*axis, 0.8f * c.min.*axis);
+        EXPECT_GT(hi.*axis, 0.8f * c.max.*axis);
+      }
+    }
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+      std::size_t a = mesh.indices[t], b = mesh.indices[t + 1], d = mesh.indices[t + 2];
+      ASSERT_LT(std::max({a, b, d}), mesh.vertexCount());
+      Vec3 face = engine::cross(pos(b) - pos(a), pos(d) - pos(a));
+      Vec3 centre = (pos(a) + pos(b) + pos(d)) / 3;
+      // Every shape is centred on the origin and convex (the plane faces +Y), so outward means
+      // away from the origin.
+      Vec3 out = c.shape == Shape::Plane ? Vec3{0, 1, 0} : centre;
+      EXPECT_GT(engine::dot(face, out), 0) << "triangle " << t / 3 << " is wound inward";
+    }
   }
 }
 
