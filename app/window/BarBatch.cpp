@@ -1,8 +1,6 @@
 #include "app/window/BarBatch.h"
 
-#include <string>
-
-#include "engine/Log.h"
+#include "app/window/GlProgram.h"
 
 namespace app {
 
@@ -62,22 +60,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    engine::log(std::string("Window: bar shader did not compile: ") + info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 BarBatch::~BarBatch() {
@@ -85,28 +67,8 @@ BarBatch::~BarBatch() {
 }
 
 bool BarBatch::init() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-    engine::log(std::string("Window: bar shader program did not link: ") + info);
-    shutdown();
-    return false;
-  }
+  program_ = buildProgram(kVertexShader, kFragmentShader, "bar shader");
+  if (!program_) return false;
   window_ = glGetUniformLocation(program_, "uWindow");
   panel_ = glGetUniformLocation(program_, "uPanel");
   track_ = glGetUniformLocation(program_, "uTrack");

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
-#include "engine/Log.h"
+#include "app/window/GlProgram.h"
 #include "engine/Runtime.h"
 
 namespace app {
@@ -80,22 +79,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    engine::log(std::string("Window: shader did not compile: ") + info);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 void putItem(float* out, const DrawItem& item) {
   std::copy(item.model.m.begin(), item.model.m.end(), out);
   auto normal = item.model.normalMatrix();
@@ -113,28 +96,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-    engine::log(std::string("Window: shader program did not link: ") + info);
-    shutdown();
-    return false;
-  }
+  program_ = buildProgram(kVertexShader, kFragmentShader, "shader");
+  if (!program_) return false;
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   eyeUniform_ = glGetUniformLocation(program_, "uEye");
   lit_ = glGetUniformLocation(program_, "uLit");
