@@ -8,20 +8,28 @@ namespace app {
 
 namespace {
 
+/// True when `object`'s `status` (compile or link) is set; otherwise logs `what` with the GL
+/// info log of `object`.
+bool succeeded(GLuint object, GLenum status, void (*read)(GLuint, GLenum, GLint*),
+               void (*info)(GLuint, GLsizei, GLsizei*, GLchar*), std::string_view what) {
+  GLint ok = 0;
+  read(object, status, &ok);
+  if (ok) return true;
+  char text[1024] = {};
+  info(object, sizeof text, nullptr, text);
+  engine::log(fmt::format("Window: {}: {}", what, text));
+  return false;
+}
+
 GLuint compile(GLenum kind, const char* source, std::string_view name) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-    engine::log(fmt::format("Window: {} did not compile: {}", name, info));
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                fmt::format("{} did not compile", name)))
+    return shader;
+  glDeleteShader(shader);
+  return 0;
 }
 
 }  // namespace
@@ -40,12 +48,8 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, std::s
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program, sizeof info, nullptr, info);
-    engine::log(fmt::format("Window: {} program did not link: {}", name, info));
+  if (!succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                 fmt::format("{} program did not link", name))) {
     glDeleteProgram(program);
     return 0;
   }
